@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "PluginSettingState.h"
+#include "QvParamBase.h"
+
+class QvWOB_MainEngine;
+
+// The object the host loads: answers the host, owns the parameters and the engine, and runs the
+// engine once per audio block. It produces silence; incoming MIDI is dropped.
+class QvwobfreeAudioProcessor : public juce::AudioProcessor,
+                                public QvParamBase,
+                                public PluginSettingState
+{
+public:
+    QvwobfreeAudioProcessor();
+    ~QvwobfreeAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void timerCallback (int timerID) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    juce::Value getSeqBlockPositionValue (int track) const;
+    juce::Value getChainerPositionValue (int chainer) const;
+
+    void setInstrumentName (int track, const juce::String& name);
+
+    QvWOB_MainEngine* getEngine() const noexcept { return engine.get(); }
+    double getPreparedSampleRate() const noexcept { return sampleRate; }
+    int getPreparedBlockSize() const noexcept { return blockSize; }
+
+private:
+    std::unique_ptr<QvWOB_MainEngine> engine;
+    juce::Value fallbackPositionValue;
+    double sampleRate = 1000.0;
+    int blockSize = 1;
+    int preparedMaxBlockSize = 0;
+    juce::CriticalSection engineLock;
+    // Sized in prepareToPlay so that the audio thread never allocates.
+    juce::MidiBuffer scratchMidi;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvwobfreeAudioProcessor)
+};

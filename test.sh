@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds both deliverables (Debug, framework assertions on) and the tests,
+# and runs every test. Fails on a failed test and on any framework assertion or leak report.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+bash scripts/setup.sh
+
+export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build build -j "$jobs"
+cmake -S . -B build32 -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i386.cmake
+cmake --build build32 -j "$jobs"
+
+export QV_PLUGIN_X64="$root/build/QvWobFree_artefacts/Debug/VST/QV-WOB_free(x64).so"
+export QV_PLUGIN_X86="$root/build32/QvWobFree_artefacts/Debug/VST/QV-WOB_free.so"
+export QV_HOST_X86="$root/build32/host/qvhost"
+
+log="$root/build/test-output.log"
+set +e
+(cd build && ctest -V -j "$jobs" --timeout 900) > "$log" 2>&1
+rc=$?
+set -e
+
+# Failed tests and the closing summary; the whole output stays in the log.
+grep -E "^[0-9]+/[0-9]+ Test +#|tests passed|tests failed|The following tests|Failed|\*\*\*" "$log" | grep -v " Passed " || true
+tail -n 3 "$log"
+
+if grep -q -E "JUCE Assertion failure|Leaked objects detected" "$log"; then
+  echo "test.sh: the test output holds a framework assertion or a leak report:" >&2
+  grep -n -B2 -A2 -E "JUCE Assertion failure|Leaked objects detected" "$log" | head -n 40 >&2
+  exit 1
+fi
+exit $rc
