@@ -2,23 +2,47 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-// What belongs to the user rather than to a project: preset folder, window size, output-note sets,
-// plus the current preset name and file.
+class QvParamBase;
+namespace juce { class FileChooser; }
+
+// What belongs to the user rather than to a project: preset folder, window size, output-note sets
+// and the renderer flag, kept in a per-user settings file; plus the current preset name and file.
 class PluginSettingState
 {
 public:
-    PluginSettingState();
+    static constexpr int kNumNoteSets = 8;
+    static constexpr int kNumTracks = 8;
+    using NoteSet = std::array<int, kNumTracks>;
+
+    explicit PluginSettingState (QvParamBase& parameterLayer);
     virtual ~PluginSettingState();
 
+    // Read at the end of the processor's construction, written at its destruction.
     void loadSettings();
     void saveSettings();
 
+    // <config>/QV-Plugins/QV-WOB_free.ini, <config> being $XDG_CONFIG_HOME or ~/.config.
+    static juce::PropertiesFile::Options createSettingsOptions();
+    static juce::File getDefaultPresetFolder();
+
     void markPresetModified();
-    void setPresetName (const juce::String& name) { presetNameValue.setValue (name); }
+    void setPresetName (const juce::String& name);
     juce::String getPresetName() const { return presetNameValue.toString(); }
+
+    void setCurrentPresetFile (const juce::String& path) { currentPresetFile = path; }
+    juce::String getPresetFolder() const { return presetFolderValue.toString(); }
+    // Asks for a new preset folder; the answer arrives later, on the message thread.
+    void choosePresetFolder();
 
     std::pair<int, int> getWindowSize() const;
     void setWindowSize (int width, int height);
+
+    // Set 0..7, track 0..7; the note menus use item id = note + 1.
+    NoteSet getOutputNoteSet (int set) const;
+    void setOutputNote (int set, int track, int itemId);
+    void applyOutputNoteSet (int set);
+
+    bool isUsingOpenGL() const noexcept { return useOpenGL; }
 
 protected:
     juce::ApplicationProperties appProperties;
@@ -34,7 +58,12 @@ public:
 protected:
     int windowWidth = 882, windowHeight = 329;
     const int defaultWindowWidth = 882, defaultWindowHeight = 329;
-    int outputNotes[8][8] {};
+    std::array<juce::String, kNumNoteSets> noteSetKeyPrefix;
+    int outputNotes[kNumNoteSets][kNumTracks] {};
+
+private:
+    QvParamBase& parameterLayer;
+    std::unique_ptr<juce::FileChooser> folderChooser;
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -1,5 +1,21 @@
 #include "QvParamBase.h"
 
+namespace
+{
+    constexpr double kSoloGuardMs = 50.0;
+    // Stored while a solo change is being applied: everything arriving meanwhile is guarded.
+    constexpr double kSoloGuardHeld = std::numeric_limits<double>::infinity();
+    // How soon changes made on the audio thread reach the layer.
+    constexpr int kParameterQueueIntervalMs = 10;
+
+    constexpr int kSoloRow = 140;
+    constexpr int kTrackSnapshotRow = 141;
+    constexpr int kChainerSnapshotRow = 35;
+    constexpr int kShownTrackIndex = 1136;
+    constexpr int kShownAttributeIndex = 1137;
+    constexpr int kShownChainerIndex = 1139;
+}
+
 QvParamBase::QvParamBase()
     : table (std::make_unique<QvParamTable>())
 {
@@ -12,6 +28,14 @@ QvParamBase::QvParamBase()
     scaleOfIndex.ensureStorageAllocated (QvParamTable::kNumParameters);
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
         scaleOfIndex.add (table->getRangeEnd (i));
+
+    random.setSeedRandomly();
+
+    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+    {
+        muteIndexOfTrack[(size_t) t] = 139 + QvParamTable::kRowsPerTrack * t;
+        soloIndexOfTrack[(size_t) t] = kSoloRow + QvParamTable::kRowsPerTrack * t;
+    }
 }
 
 QvParamBase::~QvParamBase()
@@ -50,6 +74,14 @@ void QvParamBase::createParameters()
     }
 
     state.state = juce::ValueTree ("QVWOBFREE");
+
+    juce::Array<float> defaults;
+    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+        defaults.add (table->getDefault (i));
+    buildSnapshotTrees (parameterIds, defaults);
+
+    // Runs for the processor's life: the audio thread cannot start a timer.
+    startTimer (kTimerParameterQueue, kParameterQueueIntervalMs);
 }
 
 void QvParamBase::setParameterByIndex (int index, float normalisedValue)
@@ -57,8 +89,11 @@ void QvParamBase::setParameterByIndex (int index, float normalisedValue)
     if (! juce::isPositiveAndBelow (index, QvParamTable::kNumParameters) || ! std::isfinite (normalisedValue))
         return;
 
+    // Writes the value tree and the undo history.
+    jassert (! isAudioThread());
+
     const float value = juce::jlimit (0.0f, 1.0f, normalisedValue) * scaleOfIndex.getUnchecked (index);
-    valueTreeState->getParameterAsValue (parameterIds[index]).setValue (value);
+    withMessageThreadExcluded ([&] { valueTreeState->getParameterAsValue (parameterIds[index]).setValue (value); });
 }
 
 float QvParamBase::getParameterByIndex (int index) const
@@ -72,33 +107,293 @@ float QvParamBase::getParameterByIndex (int index) const
     return 0.0f;
 }
 
-void QvParamBase::applySolo (int, float) {}
-void QvParamBase::recallGlobalTrackSnapshot (int) {}
-void QvParamBase::recallTrackSnapshot (int, int) {}
-void QvParamBase::recallChainerSnapshot (int, int) {}
+void QvParamBase::applySolo (int track, float value)
+{
+    // While a state is applied, its own solos and mutes win. Undo and redo bring back the mutes of
+    // the step themselves, and the undo manager refuses new actions meanwhile.
+    if (! juce::isPositiveAndBelow (track, QvParamTable::kNumTracks) || ! parametersReady.load() || stateLoading.load()
+        || undoManager.isPerformingUndoRedo())
+        return;
+
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    double guardedUntil = soloGuardUntil.load();
+    if (now < guardedUntil || ! soloGuardUntil.compare_exchange_strong (guardedUntil, kSoloGuardHeld))
+        return;
+
+    for (int b = 0; b < QvParamTable::kNumTracks; ++b)
+    {
+        if (value > 0.0f)
+        {
+            if (b != track)
+                setParameterByIndex (soloIndexOfTrack[(size_t) b], 0.0f);
+
+            setParameterByIndex (muteIndexOfTrack[(size_t) b], b == track ? 0.0f : 1.0f);
+        }
+        else
+        {
+            // Solo off unmutes every track, also those the user had muted.
+            setParameterByIndex (muteIndexOfTrack[(size_t) b], 0.0f);
+        }
+    }
+
+    soloGuardUntil.store (juce::Time::getMillisecondCounterHiRes() + kSoloGuardMs);
+}
 
 void QvParamBase::undo()
 {
-    if (undoManager.canUndo())
-        undoManager.undo();
+    withMessageThreadExcluded ([this]
+    {
+        if (undoManager.canUndo())
+            undoManager.undo();
+    });
 }
 
 void QvParamBase::redo()
 {
-    if (undoManager.canRedo())
-        undoManager.redo();
+    withMessageThreadExcluded ([this]
+    {
+        if (undoManager.canRedo())
+            undoManager.redo();
+    });
 }
 
 void QvParamBase::initializeAllParameters()
 {
-    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+    withMessageThreadExcluded ([this]
     {
-        // The output notes of the played tracks are the user's kit, not part of the pattern.
-        if (i == noteIndexOfTrack[0] || i == noteIndexOfTrack[1] || i == noteIndexOfTrack[2])
-            continue;
+        initialising = true;
 
-        if (auto* p = valueTreeState->getParameter (parameterIds[i]))
-            valueTreeState->getParameterAsValue (parameterIds[i])
-                .setValue (p->getDefaultValue() * scaleOfIndex.getUnchecked (i));
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+        {
+            // The output notes of the played tracks are the user's kit, not part of the pattern.
+            if (i == noteIndexOfTrack[0] || i == noteIndexOfTrack[1] || i == noteIndexOfTrack[2])
+                continue;
+
+            if (auto* p = valueTreeState->getParameter (parameterIds[i]))
+                valueTreeState->getParameterAsValue (parameterIds[i])
+                    .setValue (p->getDefaultValue() * scaleOfIndex.getUnchecked (i));
+        }
+
+        initialising = false;
+    });
+}
+
+//==============================================================================
+bool QvParamBase::isAudioThread() const noexcept
+{
+    // A test or a strange host may run audio on the message thread; there nothing needs deferring.
+    return audioThreads.isCurrentThreadMarked() && ! juce::MessageManager::existsAndIsLockedByCurrentThread();
+}
+
+bool QvParamBase::mustDeferParameterChange() const noexcept
+{
+    if (isAudioThread())
+        return true;
+
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return parametersReady.load() && mm != nullptr
+           && ! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager();
+}
+
+int QvParamBase::routedIndexOf (const juce::String& parameterID) const
+{
+    const int index = table->indexOfId (parameterID);
+
+    if (index < 0)
+        return -1;
+
+    if (index < QvParamTable::kFirstSelectorIndex)
+    {
+        const int row = index % QvParamTable::kRowsPerTrack;
+        return (row == kSoloRow || row == kTrackSnapshotRow) ? index : -1;
     }
+
+    if (index >= QvParamTable::kFirstChainerIndex && index < QvParamTable::kSwingAmountIndex)
+        return (index - QvParamTable::kFirstChainerIndex) % QvParamTable::kRowsPerChainer == kChainerSnapshotRow ? index : -1;
+
+    return (index == QvParamTable::kGlobalTrackSnapshotIndex || index == QvParamTable::kRandomRangeIndex) ? index : -1;
+}
+
+void QvParamBase::applyRoutedChange (int index, float value)
+{
+    // Snapshot slots are the truncated value: the global selector is continuous.
+    if (index == QvParamTable::kRandomRangeIndex)
+        setRandomRange (value);
+    else if (index == QvParamTable::kGlobalTrackSnapshotIndex)
+        recallGlobalTrackSnapshot ((int) value);
+    else if (index >= QvParamTable::kFirstChainerIndex)
+        recallChainerSnapshot ((index - QvParamTable::kFirstChainerIndex) / QvParamTable::kRowsPerChainer, (int) value);
+    else if (index % QvParamTable::kRowsPerTrack == kSoloRow)
+        applySolo (index / QvParamTable::kRowsPerTrack, value);
+    else
+        recallTrackSnapshot (index / QvParamTable::kRowsPerTrack, (int) value);
+}
+
+void QvParamBase::routeParameterChange (int index, float value)
+{
+    // During construction nothing else can reach this object yet.
+    if (! parametersReady.load())
+        applyRoutedChange (index, value);
+    else
+        withMessageThreadExcluded ([&] { applyRoutedChange (index, value); });
+}
+
+void QvParamBase::deferParameterChange (int routedIndex, float value, bool marksPresetModified) noexcept
+{
+    // A full ring loses only the layer's reaction; the parameter and the engine have the value.
+    if (routedIndex >= 0)
+        deferredChanges.push (routedIndex, value);
+
+    if (marksPresetModified)
+        presetModifiedPending = true;
+
+    undoTransactionPending = true;
+}
+
+void QvParamBase::applyDeferredParameterChanges()
+{
+    deferredChanges.drain ([this] (int index, float value) { applyRoutedChange (index, value); });
+
+    // Each flag on its own: the audio thread may be between setting the two.
+    if (presetModifiedPending.exchange (false))
+        startTimer (kTimerPresetModified, kPresetModifiedDelayMs);
+
+    if (undoTransactionPending.exchange (false))
+        startTimer (kTimerUndoTransaction, kUndoTransactionDelayMs);
+}
+
+void QvParamBase::restartChangeTimers (bool marksPresetModified)
+{
+    if (marksPresetModified)
+        startTimer (kTimerPresetModified, kPresetModifiedDelayMs);
+
+    startTimer (kTimerUndoTransaction, kUndoTransactionDelayMs);
+}
+
+void QvParamBase::cancelPresetModifiedMark()
+{
+    presetModifiedPending = false;
+    stopTimer (kTimerPresetModified);
+}
+
+//==============================================================================
+int QvParamBase::stepCountOf (int track, int block) const
+{
+    return stepCountOfSize (getParameterByIndex (sizeIndexOf (track, block)));
+}
+
+QvParam_RndRstShift_Utils::StepAttribute QvParamBase::shownAttribute() const
+{
+    return (StepAttribute) juce::jlimit (0, 2, juce::roundToInt (getParameterByIndex (kShownAttributeIndex) * 2.0f));
+}
+
+int QvParamBase::shownTrack() const
+{
+    return juce::jlimit (0, QvParamTable::kNumTracks - 1, juce::roundToInt (getParameterByIndex (kShownTrackIndex) * 7.0f));
+}
+
+void QvParamBase::applyBlockOperation (int track, int block, int op, float value)
+{
+    if (! juce::isPositiveAndBelow (track, QvParamTable::kNumTracks) || ! juce::isPositiveAndBelow (block, kNumBlocks)
+        || ! juce::isPositiveAndNotGreaterThan (op, (int) setToValue))
+        return;
+
+    withMessageThreadExcluded ([&]
+    {
+        blockOperationBusy = true;
+
+        const auto operation = (BlockOperation) op;
+        const int n = stepCountOf (track, block);
+
+        if (operation == rotateLeft || operation == rotateRight)
+        {
+            // Switch, velocity, probability and shift move together; one step has nowhere to go.
+            const auto indexOf = [&] (size_t buffer, int step)
+            {
+                return buffer == 0 ? stepSwitchIndexOf (track, block, step)
+                                   : attributeIndexOf (track, block, (StepAttribute) (buffer - 1), step);
+            };
+
+            if (n >= 2)
+            {
+                for (size_t k = 0; k < rotateBuffers.size(); ++k)
+                {
+                    auto& buffer = rotateBuffers[k];
+                    buffer.clear();
+                    for (int i = 0; i < n; ++i)
+                        buffer.push_back (getParameterByIndex (indexOf (k, i)));
+
+                    rotateByOne (buffer, operation == rotateLeft);
+                }
+
+                for (int i = 0; i < n; ++i)
+                    for (size_t k = 0; k < rotateBuffers.size(); ++k)
+                        setParameterByIndex (indexOf (k, i), rotateBuffers[k][(size_t) i]);
+            }
+        }
+        else
+        {
+            const auto attribute = shownAttribute();
+
+            for (int i = 0; i < n; ++i)
+            {
+                const int index = attributeIndexOf (track, block, attribute, i);
+                setParameterByIndex (index, nextStepValue (operation, attribute, getParameterByIndex (index), value));
+            }
+        }
+
+        blockOperationBusy = false;
+    });
+}
+
+void QvParamBase::applyToAllBlocks (bool resetValues)
+{
+    const int track = shownTrack();
+    for (int b = 0; b < kNumBlocks; ++b)
+        applyBlockOperation (track, b, resetValues ? reset : randomise, 0.0f);
+}
+
+void QvParamBase::setAllBlocksToValue (float value)
+{
+    const int track = shownTrack();
+    for (int b = 0; b < kNumBlocks; ++b)
+        applyBlockOperation (track, b, setToValue, value);
+}
+
+void QvParamBase::randomizeOrClearSteps (int track, int block, bool clear)
+{
+    if (! juce::isPositiveAndBelow (track, QvParamTable::kNumTracks) || ! juce::isPositiveAndNotGreaterThan (block, kAllBlocks))
+        return;
+
+    withMessageThreadExcluded ([&]
+    {
+        random.setSeedRandomly();
+
+        const int first = block == kAllBlocks ? 0 : block;
+        const int last = block == kAllBlocks ? kNumBlocks - 1 : block;
+
+        for (int b = first; b <= last; ++b)
+        {
+            const int n = stepCountOf (track, b);
+            for (int i = 0; i < n; ++i)
+                setParameterByIndex (stepSwitchIndexOf (track, b, i), clear ? 0.0f : (float) random.nextInt (2));
+        }
+    });
+}
+
+void QvParamBase::setAllMasterChainers (int chainer)
+{
+    // The number menu gives -1 when it is dismissed.
+    if (! juce::isPositiveAndBelow (chainer, QvParamTable::kNumChainers))
+        return;
+
+    withMessageThreadExcluded ([&]
+    {
+        const float value = (float) chainer / 7.0f;
+
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            setParameterByIndex (table->getTrackBase (t), value);
+
+        setParameterByIndex (kShownChainerIndex, value);
+    });
 }

@@ -2,45 +2,86 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "QvAudioThreadRegistry.h"
 #include "QvParamTable.h"
+#include "QvPatternSnapshotHandler.h"
+#include "QvParam_RndRstShift_Utils.h"
+#include "QvParameterChangeQueue.h"
 
 // The layer between the framework's parameter state and the rest of the program: parameters are set
 // and read by table index with normalised values; it also owns the undo history.
 class QvParamBase : public juce::MultiTimer,
-                    public juce::AudioProcessorValueTreeState::Listener
+                    public juce::AudioProcessorValueTreeState::Listener,
+                    public QvPatternSnapshotHandler,
+                    public QvParam_RndRstShift_Utils
 {
 public:
     static constexpr int kTimerUndoTransaction = 0;
     static constexpr int kTimerParameterQueue = 1;
     static constexpr int kTimerPresetModified = 3;
+    static constexpr int kUndoTransactionDelayMs = 60;
+    static constexpr int kPresetModifiedDelayMs = 300;
 
     QvParamBase();
     ~QvParamBase() override;
 
-    void setParameterByIndex (int index, float normalisedValue);
-    float getParameterByIndex (int index) const;
+    void setParameterByIndex (int index, float normalisedValue) override;
+    float getParameterByIndex (int index) const override;
 
     void applySolo (int track, float value);
-    void recallGlobalTrackSnapshot (int slot);
-    void recallTrackSnapshot (int track, int slot);
-    void recallChainerSnapshot (int chainer, int slot);
-    void setRandomRange (float range) { randomRange.store (range, std::memory_order_relaxed); }
-    float getRandomRange() const { return randomRange.load (std::memory_order_relaxed); }
 
     void undo();
     void redo();
     void initializeAllParameters();
+    // True while initializeAllParameters runs.
+    bool isInitialising() const noexcept override { return initialising.load(); }
+
+    // Block and step operations; values normalised, track 0..7, block 0..3 (4: all four blocks for
+    // randomizeOrClearSteps). Out-of-range arguments are ignored.
+    void applyBlockOperation (int track, int block, int op, float value);
+    void applyToAllBlocks (bool resetValues);
+    void setAllBlocksToValue (float value);
+    void randomizeOrClearSteps (int track, int block, bool clear);
+    void setAllMasterChainers (int chainer);
+
+    // Runs fn with the message thread kept out: at once on the message thread or under a held
+    // message-manager lock, else under a MessageManagerLock. Not for the audio thread.
+    template <typename Fn>
+    void withMessageThreadExcluded (Fn&& fn)
+    {
+        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr
+            || juce::MessageManager::existsAndIsLockedByCurrentThread())
+        {
+            fn();
+            return;
+        }
+
+        const juce::MessageManagerLock lock;
+        if (lock.lockWasGained())
+            fn();
+    }
+
+    // The audio callback marks its thread; parameter changes arriving there are queued.
+    void markAudioThread() noexcept { audioThreads.markCurrentThread(); }
+    bool isAudioThread() const noexcept;
+    // True on the audio thread and on any other thread that is not the message thread and does not
+    // hold the message-manager lock, once the parameters are ready.
+    bool mustDeferParameterChange() const noexcept;
+
+    // A new preset name must not get the mark of an edit made before it.
+    void cancelPresetModifiedMark();
 
     juce::AudioProcessorValueTreeState& getValueTreeState() const { return *valueTreeState; }
-    juce::UndoManager& getUndoManager() { return undoManager; }
+    juce::UndoManager& getUndoManager() override { return undoManager; }
     const QvParamTable& getTable() const { return *table; }
-    const juce::StringArray& getParameterIds() const { return parameterIds; }
+    const juce::StringArray& getParameterIds() const override { return parameterIds; }
     const juce::Array<float>& getScaleOfIndex() const { return scaleOfIndex; }
 
     const juce::String& getInstrumentName (int track) const { return instrumentNames[(size_t) track]; }
+    int getNoteIndexOfTrack (int track) const { return noteIndexOfTrack[(size_t) track]; }
 
     bool isParametersReady() const { return parametersReady.load(); }
-    bool isStateLoading() const { return stateLoading.load(); }
+    bool isStateLoading() const override { return stateLoading.load(); }
 
     void timerCallback (int) override {}
 
@@ -49,16 +90,42 @@ protected:
     // listener and hands every default to parameterChanged once.
     void createParameters();
 
+    // Table index of a parameter whose change the layer acts on (solo, snapshot selectors,
+    // randomise range), else -1.
+    int routedIndexOf (const juce::String& parameterID) const;
+    // Acts on such a change from whichever thread made it; see the processor's parameterChanged.
+    void routeParameterChange (int index, float value);
+    // Called from the audio thread instead of routing and restarting the timers there.
+    void deferParameterChange (int routedIndex, float value, bool marksPresetModified) noexcept;
+    // Timer 1: applies what the audio thread deferred.
+    void applyDeferredParameterChanges();
+    // Timer 0 starts a new undo step after a burst; timer 3 marks the preset name after a user edit.
+    void restartChangeTimers (bool marksPresetModified);
+
     std::unique_ptr<juce::AudioProcessorValueTreeState> valueTreeState;
     juce::UndoManager undoManager;
     std::unique_ptr<QvParamTable> table;
     juce::StringArray parameterIds;
-    juce::Array<float> scaleOfIndex;
     std::atomic<bool> stateLoading { false };
     std::atomic<bool> parametersReady { false };
-    std::atomic<float> randomRange { 1.0f };
+    std::array<int, QvParamTable::kNumTracks> muteIndexOfTrack {};
+    std::array<int, QvParamTable::kNumTracks> soloIndexOfTrack {};
     std::array<int, QvParamTable::kNumTracks> noteIndexOfTrack {};
     std::array<juce::String, QvParamTable::kNumTracks> instrumentNames;
+
+private:
+    void applyRoutedChange (int index, float value);
+    int stepCountOf (int track, int block) const;
+    StepAttribute shownAttribute() const;
+    int shownTrack() const;
+
+    // Solo changes re-enter applySolo through the mutes and solos it sets; until this time (ms of
+    // the high-resolution counter) they only move their own parameter.
+    std::atomic<double> soloGuardUntil { 0.0 };
+    std::atomic<bool> initialising { false };
+    QvAudioThreadRegistry audioThreads;
+    QvParameterChangeQueue deferredChanges;
+    std::atomic<bool> undoTransactionPending { false }, presetModifiedPending { false };
 
     JUCE_DECLARE_NON_COPYABLE (QvParamBase)
 };

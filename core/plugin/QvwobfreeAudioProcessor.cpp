@@ -1,10 +1,15 @@
 #include "QvwobfreeAudioProcessor.h"
 
 #include "../engine/QvWOB_MainEngine.h"
+#include "QvPluginStateReader.h"
+#include "QvStateXmlParser.h"
 #include "../../editor/QvwobfreeAudioProcessorEditor.h"
 
 namespace
 {
+    const char* const kStateTag = "QVWOBFREE";
+    constexpr int kFirstTrackSnapshotIndex = QvParamTable::kRowsPerTrack - 1;
+
     // Room for every event one block can carry: a note-on and a note-off per track and step, the
     // All Notes Off of a stop, at the size the framework stores a short message.
     constexpr int kMidiBytesPerSample = 16;
@@ -24,21 +29,11 @@ namespace
                 return false;
         }
     }
-
-    // "trk<n>_xx" with n = 1..8: the track index, else -1.
-    int trackOfId (const juce::String& id, const char* prefix, const char* suffix)
-    {
-        if (id.length() != (int) (strlen (prefix) + 1 + strlen (suffix))
-            || ! id.startsWith (prefix) || ! id.endsWith (suffix))
-            return -1;
-
-        const auto digit = id[(int) strlen (prefix)];
-        return (digit >= '1' && digit <= '8') ? (int) (digit - '1') : -1;
-    }
 }
 
 QvwobfreeAudioProcessor::QvwobfreeAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      PluginSettingState (static_cast<QvParamBase&> (*this))
 {
     engine = std::make_unique<QvWOB_MainEngine>();
     engine->setIgnorePlayHead (juce::JUCEApplicationBase::isStandaloneApp());
@@ -97,6 +92,7 @@ void QvwobfreeAudioProcessor::prepareToPlay (double newSampleRate, int newBlockS
 
 void QvwobfreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    markAudioThread();
     const int n = buffer.getNumSamples();
 
     if (n > preparedMaxBlockSize)
@@ -121,6 +117,7 @@ void QvwobfreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
 void QvwobfreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    markAudioThread();
     const int n = buffer.getNumSamples();
 
     if (n > preparedMaxBlockSize)
@@ -146,9 +143,133 @@ juce::AudioProcessorEditor* QvwobfreeAudioProcessor::createEditor()
     return new QvwobfreeAudioProcessorEditor (*this);
 }
 
-void QvwobfreeAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+//==============================================================================
+void QvwobfreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement state (kStateTag);
+    bool written = false;
+    withMessageThreadExcluded ([&] { writeStateXml (state); written = true; });
 
-void QvwobfreeAudioProcessor::setStateInformation (const void*, int) {}
+    if (written)
+        copyXmlToBinary (state, destData);
+}
+
+void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Parsing needs nothing of ours, so it runs before the message thread is kept out.
+    const auto state = QvStateXmlParser::parseChunk (data, sizeInBytes);
+
+    if (state != nullptr)
+        withMessageThreadExcluded ([&] { readStateXml (state.get()); });
+}
+
+void QvwobfreeAudioProcessor::writeStateXml (juce::XmlElement& state)
+{
+    // The version text read as a number stops at its second point: "1.1.5" gives 1.1.
+    state.setAttribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
+    state.setAttribute ("presetName", getPresetName());
+
+    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+        state.setAttribute (getParameterIdentifier (i), (double) getParameterByIndex (i));
+
+    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+        state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
+
+    storeSnapshotsToTrees (state);
+}
+
+bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
+{
+    const auto record = state != nullptr ? QvPluginStateReader::read (*state, getTable(), *this) : std::nullopt;
+
+    if (! record)
+    {
+        stateLoading = false;
+        return false;
+    }
+
+    stateLoading = true;
+
+    setPresetName (record->presetName);
+    currentPresetFile = record->presetFile;
+
+    // The first track's selector goes first, so that its values land in the slot they belong to.
+    setParameterByIndex (kFirstTrackSnapshotIndex, record->values[(size_t) kFirstTrackSnapshotIndex]);
+
+    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+        setParameterByIndex (i, record->values[(size_t) i]);
+
+    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+        instrumentNames[(size_t) t] = record->instrumentNames[(size_t) t];
+
+    setSnapshotTrees (record->snapshotTrees);
+    // Active slots hold what the parameters now hold, as after a save, so that the engine's sync
+    // cannot put other values under the parameters of a state written elsewhere.
+    refreshActiveSlots();
+
+    // The engine syncs from the trees as the layer now holds them, values already in 0..1.
+    if (engine != nullptr)
+    {
+        juce::XmlElement trees (kStateTag);
+        appendSnapshotTrees (trees);
+        engine->loadSnapshotTrees (trees);
+    }
+
+    stateLoading = false;
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> QvwobfreeAudioProcessor::createStateXml()
+{
+    auto state = std::make_unique<juce::XmlElement> (kStateTag);
+    writeStateXml (*state);
+    return state;
+}
+
+void QvwobfreeAudioProcessor::getStateAsText (juce::String& text)
+{
+    juce::XmlElement state (kStateTag);
+    writeStateXml (state);
+
+    juce::MemoryOutputStream out (2048);
+    state.writeTo (out);
+    text = out.toUTF8();
+}
+
+bool QvwobfreeAudioProcessor::setStateFromText (const juce::String& text)
+{
+    const auto state = QvStateXmlParser::parseText (text);
+    return state != nullptr && readStateXml (state.get());
+}
+
+void QvwobfreeAudioProcessor::copyStateToClipboard()
+{
+    juce::String text;
+    getStateAsText (text);
+    juce::SystemClipboard::copyTextToClipboard (text);
+}
+
+bool QvwobfreeAudioProcessor::pasteStateFromClipboard()
+{
+    return setStateFromText (juce::SystemClipboard::getTextFromClipboard());
+}
+
+void QvwobfreeAudioProcessor::flushParameterStateToTree()
+{
+    // copyState is the framework's one public way to flush pending parameter values.
+    if (valueTreeState != nullptr)
+        valueTreeState->copyState();
+}
+
+void QvwobfreeAudioProcessor::resendParameterToEngine (int index)
+{
+    if (engine == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
+        return;
+
+    const auto& id = parameterIds[index];
+    if (auto* value = valueTreeState->getRawParameterValue (id))
+        engine->onParameterChanged (id, value->load());
+}
 
 bool QvwobfreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -163,8 +284,13 @@ void QvwobfreeAudioProcessor::timerCallback (int timerID)
 {
     if (timerID == kTimerUndoTransaction)
     {
+        flushParameterStateToTree();
         undoManager.beginNewTransaction();
         stopTimer (kTimerUndoTransaction);
+    }
+    else if (timerID == kTimerParameterQueue)
+    {
+        applyDeferredParameterChanges();
     }
     else if (timerID == kTimerPresetModified)
     {
@@ -178,22 +304,23 @@ void QvwobfreeAudioProcessor::parameterChanged (const juce::String& parameterID,
     if (engine != nullptr)
         engine->onParameterChanged (parameterID, newValue);
 
-    int t = -1;
-    if ((t = trackOfId (parameterID, "trk", "_sl")) >= 0)
-        applySolo (t, newValue);
-    else if ((t = trackOfId (parameterID, "trk", "_ss")) >= 0)
-        recallTrackSnapshot (t, (int) newValue);
-    else if ((t = trackOfId (parameterID, "bc", "_ss")) >= 0)
-        recallChainerSnapshot (t, (int) newValue);
-    else if (parameterID == "msldr_rndrange")
-        setRandomRange (newValue);
-    else if (parameterID == "g_trk_snap")
-        recallGlobalTrackSnapshot ((int) newValue);
+    const int routedIndex = routedIndexOf (parameterID);
+    const bool marksPresetModified = ! stateLoading && parametersReady;
 
-    if (! stateLoading && parametersReady)
-        startTimer (kTimerPresetModified, 300);
+    // The audio thread must not wait for the message thread, lock or allocate; and a host thread
+    // must not wait for it either, since the framework calls us holding the parameter's listener
+    // lock, which the message thread may be waiting for. What the layer does with the change, and
+    // the timers, follow on the message thread (timer 1).
+    if (mustDeferParameterChange())
+    {
+        deferParameterChange (routedIndex, newValue, marksPresetModified);
+        return;
+    }
 
-    startTimer (kTimerUndoTransaction, 60);
+    if (routedIndex >= 0)
+        routeParameterChange (routedIndex, newValue);
+
+    restartChangeTimers (marksPresetModified);
 }
 
 juce::Value QvwobfreeAudioProcessor::getSeqBlockPositionValue (int track) const

@@ -42,6 +42,22 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The state element (tag QVWOBFREE) of the host chunk, preset files and clipboard text:
+    // normalised parameter values, preset name, instrument names and the three snapshot trees.
+    void writeStateXml (juce::XmlElement& state);
+    // Applies a state element as a whole; false, and nothing changes, when it is refused.
+    bool readStateXml (const juce::XmlElement* state);
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void getStateAsText (juce::String& text);
+    bool setStateFromText (const juce::String& text);
+    void copyStateToClipboard();
+    bool pasteStateFromClipboard();
+
+    // Host and editor changes reach the value tree, and with it the undo history, only when the
+    // parameter state flushes; this flushes them into the current undo step.
+    void flushParameterStateToTree();
+    void resendParameterToEngine (int index) override;
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void timerCallback (int timerID) override;

@@ -1,0 +1,138 @@
+#include "ParamTestSupport.h"
+
+#include <thread>
+
+using namespace qvtest;
+
+namespace
+{
+    constexpr int kPastSoloGuardMs = 80;
+
+    // Runs fn on a second thread while this (the message) thread keeps dispatching, as the
+    // plug-in's message thread does beside the host's threads. Fails instead of hanging for good.
+    void runBesideMessageLoop (std::function<void()> fn)
+    {
+        std::atomic<bool> done { false };
+        std::thread worker ([&] { fn(); done = true; });
+
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (! done && juce::Time::getMillisecondCounter() < deadline)
+            pumpMessages (5);
+
+        ASSERT_TRUE (done.load()) << "second thread still waiting: deadlock";
+        worker.join();
+    }
+
+    // What the host's setParameter does through the wrapper: listeners run on the calling thread.
+    void setFromHost (QvParamBase& p, const juce::String& id, float normalised)
+    {
+        auto* param = p.getValueTreeState().getParameter (id);
+        param->setValueNotifyingHost (normalised);
+    }
+
+    void expectSoloed (QvParamBase& p, int soloed)
+    {
+        for (int n = 1; n <= 8; ++n)
+        {
+            const auto num = juce::String (n);
+            EXPECT_EQ (rawValue (p, "trk" + num + "_sl"), n == soloed ? 1.0f : 0.0f) << n;
+            EXPECT_EQ (rawValue (p, "trk" + num + "_mt"), n == soloed ? 0.0f : 1.0f) << n;
+        }
+    }
+}
+
+// From a host thread the host's call returns at once; the solo logic follows on the message thread
+// (waiting there for the message thread could deadlock on the parameter's listener lock).
+TEST (QvParamBaseThreads, SoloFromHostThreadIsAppliedWithMessageThreadExcluded)
+{
+    QvwobfreeAudioProcessor p;
+    pumpMessages (kPastSoloGuardMs);
+
+    ChangeRecorder recorder (p);
+    runBesideMessageLoop ([&] { setFromHost (p, "trk3_sl", 1.0f); });
+    pumpMessages (100);
+    expectSoloed (p, 3);
+
+    const auto changes = recorder.take();
+    int mutes = 0;
+    for (const auto& c : changes)
+    {
+        if (p.getTable().getId (c.index).endsWith ("_mt"))
+        {
+            ++mutes;
+            EXPECT_TRUE (c.messageThreadExcluded) << p.getTable().getId (c.index);
+        }
+    }
+    EXPECT_GT (mutes, 0);
+}
+
+// Solo toggled from a host thread while the message thread edits other parameters and runs the
+// timers: no deadlock, and the last solo stands exclusive. Worth running under ThreadSanitizer.
+TEST (QvParamBaseThreads, SoloStormBesideMessageThreadEdits)
+{
+    QvwobfreeAudioProcessor p;
+    pumpMessages (kPastSoloGuardMs);
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int round = 0; round < 40; ++round)
+        {
+            setFromHost (p, "trk" + juce::String (round % 8 + 1) + "_sl", 1.0f);
+            juce::Thread::sleep (round % 3);
+        }
+        done = true;
+    });
+
+    const int velocity = indexOf (p, "t1_b1_v1");
+    int edits = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (! done && juce::Time::getMillisecondCounter() < deadline)
+    {
+        p.setParameterByIndex (velocity, (float) (edits++ % 100) / 100.0f);
+        // The message thread also sets the solos that the host thread is setting.
+        if (edits % 5 == 0)
+            p.setParameterByIndex (indexOf (p, "trk" + juce::String (edits % 8 + 1) + "_sl"), 1.0f);
+        pumpMessages (1);
+    }
+
+    ASSERT_TRUE (done.load()) << "host thread still waiting: deadlock";
+    host.join();
+
+    // Changes inside one guard span leave several solos on; a fresh solo cleans up.
+    pumpMessages (kPastSoloGuardMs);
+    setRaw (p, "trk6_sl", 0.0f);
+    pumpMessages (kPastSoloGuardMs);
+    setRaw (p, "trk6_sl", 1.0f);
+    expectSoloed (p, 6);
+}
+
+// On the audio thread nothing waits: the engine has the value at once, the solo logic and the
+// timers follow on the message thread.
+TEST (QvParamBaseThreads, ChangesOnTheAudioThreadAreAppliedByTheMessageThread)
+{
+    QvwobfreeAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    pumpMessages (400);
+    ASSERT_EQ (p.getPresetName(), juce::String ("Preset"));
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        setFromHost (p, "trk2_sl", 1.0f);
+        setFromHost (p, "msldr_rndrange", 0.25f);
+    });
+    audio.join();
+
+    // The message thread has not run yet.
+    EXPECT_EQ (rawValue (p, "trk2_sl"), 1.0f);
+    EXPECT_EQ (rawValue (p, "trk1_mt"), 0.0f);
+    EXPECT_EQ (p.getRandomRange(), 1.0f);
+
+    pumpMessages (400);
+    expectSoloed (p, 2);
+    EXPECT_FLOAT_EQ (p.getRandomRange(), 0.25f);
+    EXPECT_EQ (p.getPresetName(), juce::String ("Preset*"));
+}
