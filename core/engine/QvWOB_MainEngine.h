@@ -1,39 +1,46 @@
 #pragma once
-// Placeholder until the engine lands; same interface as the real one.
-#include <juce_audio_processors/juce_audio_processors.h>
 
-class QvWOB_MainEngine : public juce::AudioProcessor
+#include "QvWOB_EngineTypes.h"
+#include "QvWOB_MainEngineBase.h"
+
+// The audio path: turns the host's transport into the tracks' notes, block by block.
+class QvWOB_MainEngine : public QvWOB_MainEngineBase
 {
 public:
-    QvWOB_MainEngine() {}
-    const juce::String getName() const override { return "QV-WOB free"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    QvWOB_MainEngine();
+    ~QvWOB_MainEngine() override;
 
-    void processMidiBlock (juce::MidiBuffer&, int, bool) {}
-    void processBypassedBlock (juce::MidiBuffer&, int) {}
-    void onParameterChanged (const juce::String&, float) {}
-    void setIgnorePlayHead (bool) {}
-    void setParameterIds (const juce::StringArray&) {}
-    void setSnapshotCounts (int, int) {}
-    void setScaleOfIndex (const juce::Array<float>&) {}
-    void enableStartAlignment() {}
-    void loadSnapshotTrees (const juce::XmlElement&) {}
-    juce::Value getSeqBlockPositionValue (int t) { return values[t]; }
-    juce::Value getChainerPositionValue (int c) { return values[8 + c]; }
+    // Audio thread, under the processor's lock. The flag has no effect.
+    void processMidiBlock (juce::MidiBuffer& midi, int numSamples, bool flag) override;
+
+    // Audio thread, under the processor's lock, for a block the host bypasses: the first one after
+    // playing releases every note as a stop does; none of them writes anything else.
+    void processBypassedBlock (juce::MidiBuffer& midi, int numSamples);
+
 private:
-    juce::Value values[16];
+    struct HostPosition
+    {
+        bool playing = false;
+        double ppq = 0.0;
+        bool looping = false;
+        double loopStart = 0.0;
+        double loopEnd = 0.0;
+    };
+
+    HostPosition readHost();
+    void runStopSequence();
+    // Whether a playing block steps, and whether it re-phases the chainers first.
+    bool decideRun (double p, bool& rephase);
+    void sendAllNotesOff (juce::MidiBuffer& midi, int numSamples);
+
+    // The current block's host position, narrowed as the chainers get it.
+    struct
+    {
+        float loopEnd = 0.0f;
+        float loopStart = 0.0f;
+        float position = 0.0f;
+        bool looping = false;
+    } playPosition;
+
+    QvWOB_ChainStepInfo chainStepInfo[kChainerCount] {};
 };

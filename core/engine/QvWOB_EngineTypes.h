@@ -1,0 +1,50 @@
+#pragma once
+
+// Counts and the small records that pass between the engine, the chainers and the blocks.
+
+constexpr int kActiveTrackCount = 3;   // tracks (and chainers) this build plays
+constexpr int kTrackCount = 8;
+constexpr int kChainerCount = 8;
+constexpr int kBlocksPerTrack = 4;
+constexpr int kStepsPerBlock = 8;
+constexpr int kChainEntries = 32;
+constexpr int kSnapshotSlots = 8;
+
+// Chain steps one audio block can hold. A chain step lasts at least half a beat at 1000 BPM, so
+// this covers blocks of about 15000 samples at 8 kHz and far more at usual rates.
+constexpr int kMaxChainChangesPerBlock = 64;
+
+// Where the host is, as the engine hands it to each chainer every running block.
+struct QvWOB_PlayPosition
+{
+    double loopEnd = 0.0;
+    double loopStart = 0.0;
+    double ppqPosition = 0.0;
+    bool isLooping = false;
+};
+
+// One new chain step inside an audio block.
+struct QvWOB_ChainChange
+{
+    int changeSample = 0;
+    int blockIndex = 0;
+    float phaseOffset = 0.0f;
+};
+
+// What a chainer tells the blocks that follow it after each advance. The single-change fields
+// describe the first new chain step; `changes` lists every one in sample order.
+struct QvWOB_ChainStepInfo
+{
+    float samplesPerBeat = 0.0f;
+    float phaseIncrement = 0.0f;
+    float phaseOffset = 0.0f;
+    int changeSample = 0;
+    int blockIndex = 0;
+    bool blockChanged = false;
+
+    int numChanges = 0;
+    QvWOB_ChainChange changes[kMaxChainChangesPerBlock] {};
+};
+
+// The int the editor shows for a track: block * 10 + step, both from 0.
+constexpr int trackPositionCode (int block, int step) noexcept { return block * 10 + step; }
