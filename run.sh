@@ -16,7 +16,7 @@ mkdir -p "$HOME/.vst"
 cp "$plugin" "$HOME/.vst/"
 echo "installed: $HOME/.vst/$(basename "$plugin")"
 
-args=(--rate 48000 --block 512 --bpm 120 --bars 4 --midi-out "$root/build-release/demo.mid")
+args=(--rate 48000 --block 512 --bpm 120 --bars 4 --tail 1 --midi-out "$root/build-release/demo.mid")
 if [ -f resources/demo/demo-pattern.txt ]; then
   while IFS= read -r line; do
     case "$line" in ""|\#*) ;; *) args+=(--set "$line") ;; esac
