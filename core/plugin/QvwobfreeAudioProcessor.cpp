@@ -84,13 +84,29 @@ void QvwobfreeAudioProcessor::prepareToPlay (double newSampleRate, int newBlockS
         preparedMaxBlockSize = newBlockSize;
     }
 
-    scratchMidi.ensureSize ((size_t) juce::jmax (kMinMidiBufferBytes, blockSize * kMidiBytesPerSample));
+    int midiBytes = juce::jmax (kMinMidiBufferBytes, blockSize * kMidiBytesPerSample);
 
     if (engine != nullptr)
+    {
         engine->prepareToPlay (sampleRate, blockSize);
+        midiBytes = juce::jmax (midiBytes, engine->getMaxMidiBytesPerBlock());
+    }
+
+    scratchMidi.ensureSize ((size_t) midiBytes);
 }
 
 void QvwobfreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    renderBlock (buffer, midiMessages, false);
+}
+
+void QvwobfreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    // Bypassed, notes that still sound must be released all the same.
+    renderBlock (buffer, midiMessages, true);
+}
+
+void QvwobfreeAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, bool bypassed)
 {
     markAudioThread();
     const int n = buffer.getNumSamples();
@@ -104,36 +120,19 @@ void QvwobfreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (! playHeadHandedOver.exchange (true))
         engine->setPlayHead (getPlayHead());
 
+    // Incoming MIDI is dropped.
     midiMessages.clear();
     scratchMidi.clear();
 
     if (n >= 1)
     {
         const juce::ScopedLock sl (engineLock);
-        engine->processMidiBlock (scratchMidi, n, false);
-        midiMessages.addEvents (scratchMidi, 0, n, 0);
-    }
-}
 
-void QvwobfreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
-{
-    markAudioThread();
-    const int n = buffer.getNumSamples();
+        if (bypassed)
+            engine->processBypassedBlock (scratchMidi, n);
+        else
+            engine->processMidiBlock (scratchMidi, n, false);
 
-    if (n > preparedMaxBlockSize)
-        prepareToPlay (sampleRate, n);
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, n);
-
-    midiMessages.clear();
-    scratchMidi.clear();
-
-    // Notes that sound when the host bypasses us must still be released.
-    if (n >= 1)
-    {
-        const juce::ScopedLock sl (engineLock);
-        engine->processBypassedBlock (scratchMidi, n);
         midiMessages.addEvents (scratchMidi, 0, n, 0);
     }
 }

@@ -73,6 +73,8 @@ public:
     int getPreparedBlockSize() const noexcept { return blockSize; }
 
 private:
+    void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool bypassed);
+
     std::unique_ptr<QvWOB_MainEngine> engine;
     juce::Value fallbackPositionValue;
     double sampleRate = 1000.0;
