@@ -41,7 +41,7 @@ rc=$?
 set -e
 
 # Failed tests and the closing summary; the whole output stays in the log.
-grep -E "^[0-9]+/[0-9]+ Test +#|tests passed|tests failed|The following tests|Failed|\*\*\*" "$log" | grep -v " Passed " || true
+grep -E "^[0-9]+/[0-9]+ Test +#.*(Failed|Exception|Timeout|Not Run)|The following tests|^\s+[0-9]+ - " "$log" || true
 tail -n 3 "$log"
 
 if grep -q -E "JUCE Assertion failure|Leaked objects detected" "$log"; then

@@ -3,9 +3,9 @@
 #include "../core/plugin/QvwobfreeAudioProcessor.h"
 
 QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : juce::AudioProcessorEditor (p), audioProcessor (p)
 {
-    const auto size = processor.getWindowSize();
+    const auto size = audioProcessor.getWindowSize();
     setSize (size.first, size.second);
 }
 

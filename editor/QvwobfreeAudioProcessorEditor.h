@@ -14,7 +14,7 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
-    QvwobfreeAudioProcessor& processor;
+    QvwobfreeAudioProcessor& audioProcessor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvwobfreeAudioProcessorEditor)
 };

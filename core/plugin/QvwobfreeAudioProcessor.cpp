@@ -18,16 +18,11 @@ namespace
     bool isCubaseFamily (const juce::PluginHostType& host)
     {
         using H = juce::PluginHostType::HostType;
-        switch (host.type)
-        {
-            case H::SteinbergCubase4: case H::SteinbergCubase5: case H::SteinbergCubase5Bridged:
-            case H::SteinbergCubase6: case H::SteinbergCubase7: case H::SteinbergCubase8:
-            case H::SteinbergCubase8_5: case H::SteinbergCubase9: case H::SteinbergCubase9_5:
-            case H::SteinbergCubase10: case H::SteinbergCubase10_5: case H::SteinbergCubaseGeneric:
-                return true;
-            default:
-                return false;
-        }
+        const H cubaseTypes[] = { H::SteinbergCubase4, H::SteinbergCubase5, H::SteinbergCubase5Bridged,
+                                  H::SteinbergCubase6, H::SteinbergCubase7, H::SteinbergCubase8,
+                                  H::SteinbergCubase8_5, H::SteinbergCubase9, H::SteinbergCubase9_5,
+                                  H::SteinbergCubase10, H::SteinbergCubase10_5, H::SteinbergCubaseGeneric };
+        return std::find (std::begin (cubaseTypes), std::end (cubaseTypes), host.type) != std::end (cubaseTypes);
     }
 }
 
