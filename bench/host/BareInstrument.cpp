@@ -22,6 +22,12 @@ public:
 
     using juce::AudioProcessor::processBlock;
 
+    // Same buses as the product, so that the host moves the same number of channels.
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override
+    {
+        return layouts.getMainInputChannelSet().size() == 0 && layouts.getMainOutputChannelSet().size() == 2;
+    }
+
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
