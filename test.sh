@@ -42,7 +42,11 @@ set -e
 
 # Failed tests and the closing summary; the whole output stays in the log.
 grep -E "^[0-9]+/[0-9]+ Test +#.*(Failed|Exception|Timeout|Not Run)|The following tests|^\s+[0-9]+ - " "$log" || true
-tail -n 3 "$log"
+grep -E "tests passed, [0-9]+ tests? failed out of|Total Test time" "$log" || tail -n 20 "$log"
+
+if [ $rc -ne 0 ]; then
+  (cd build && ctest --rerun-failed --output-on-failure --timeout 900 | tail -n 200) || true
+fi
 
 if grep -q -E "JUCE Assertion failure|Leaked objects detected" "$log"; then
   echo "test.sh: the test output holds a framework assertion or a leak report:" >&2
