@@ -216,6 +216,10 @@ int QvParamBase::routedIndexOf (const juce::String& parameterID) const
 
 void QvParamBase::applyRoutedChange (int index, float value)
 {
+    // A host can hand the framework a NaN, which its ranges let through; no reaction takes one.
+    if (! std::isfinite (value))
+        return;
+
     // Snapshot slots are the truncated value: the global selector is continuous.
     if (index == QvParamTable::kRandomRangeIndex)
         setRandomRange (value);

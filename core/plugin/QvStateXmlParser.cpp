@@ -377,17 +377,28 @@ std::optional<double> QvStateXmlParser::readNumber (const juce::String& text)
     if (mantissaDigits == 0)
         return {};
 
+    bool negativeExponent = false, hugeExponent = false;
     if (p < end && (*p == 'e' || *p == 'E'))
     {
         ++p;
+        negativeExponent = p < end && *p == '-';
         if (p < end && (*p == '+' || *p == '-'))
             ++p;
+        const char* firstDigit = p;
         if (digits() == 0)
             return {};
+        while (firstDigit < p - 1 && *firstDigit == '0')
+            ++firstDigit;
+        hugeExponent = p - firstDigit > 4;
     }
 
     if (p != end)
         return {};
+
+    // The framework's conversion overflows an int on a long exponent; past four digits the value
+    // is 0 or not finite anyway.
+    if (hugeExponent)
+        return negativeExponent ? std::optional<double> (0.0) : std::nullopt;
 
     // The framework's own conversion, as everywhere else in the state.
     auto chars = juce::CharPointer_UTF8 (start);

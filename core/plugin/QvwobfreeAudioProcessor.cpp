@@ -30,6 +30,9 @@ QvwobfreeAudioProcessor::QvwobfreeAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       PluginSettingState (static_cast<QvParamBase&> (*this))
 {
+    // A host whose first preparation equals the initial rate and size prepares nothing.
+    scratchMidi.ensureSize ((size_t) kMinMidiBufferBytes);
+
     engine = std::make_unique<QvWOB_MainEngine>();
     engine->setIgnorePlayHead (juce::JUCEApplicationBase::isStandaloneApp());
 

@@ -69,6 +69,32 @@ TEST (QvParamBase, IgnoresValuesThatAreNotFiniteAndIndicesOutOfRange)
     EXPECT_FLOAT_EQ (p.getParameterByIndex (velocity), 0.5f);
 }
 
+// A NaN handed on by the framework (a host may send one) moves no slot, mute or randomise range.
+TEST (QvParamBase, RoutedChangesIgnoreValuesThatAreNotNumbers)
+{
+    QvwobfreeAudioProcessor p;
+    setRaw (p, "g_trk_snap", 4.0f);
+    setRaw (p, "trk1_ss", 3.0f);
+    setRaw (p, "t1_b1_v1", 0.2f);
+    setRaw (p, "bc2_ss", 5.0f);
+    setRaw (p, "msldr_rndrange", 0.3f);
+    setRaw (p, "trk2_sl", 1.0f);
+    pumpMessages (kPastSoloGuardMs);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const char* id : { "trk1_ss", "bc2_ss", "g_trk_snap", "trk2_sl", "msldr_rndrange" })
+        p.parameterChanged (id, nan);
+    pumpMessages (50);
+
+    EXPECT_EQ (p.getTrackSnapshotSlot (0), 3);
+    EXPECT_FLOAT_EQ (rawValue (p, "t1_b1_v1"), 0.2f);
+    EXPECT_EQ (p.getChainerSnapshotSlot (1), 5);
+    EXPECT_EQ (p.getGlobalSnapshotSlot(), 4);
+    EXPECT_FLOAT_EQ (p.getRandomRange(), 0.3f);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ (rawValue (p, trk (n, "_mt")), n == 2 ? 0.0f : 1.0f) << n;
+}
+
 // Soloing track 2 silences every other track and clears their solos; solo off unmutes all, also the
 // tracks the user had muted.
 TEST (QvParamBase, SoloIsExclusiveAndSoloOffUnmutesAll)

@@ -36,6 +36,11 @@ namespace
         { "--1", false, 0 },
         { "1e39", false, 0 },
         { "1e999", false, 0 },
+        // Exponents too long for an int: infinite, or nothing left of the value.
+        { "1e4294967297", false, 0 },
+        { "1e2147483648", false, 0 },
+        { "1e-4294967297", true, 0.0 },
+        { "5e-00000000001", true, 0.5 },
         { "0.0000000000000000000000000000000000000000000000000000000000000001", false, 0 },
     };
 }
