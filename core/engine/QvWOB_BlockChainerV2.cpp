@@ -83,6 +83,8 @@ void QvWOB_BlockChainerV2::rephase (double ppqPosition)
     // In the last tenth of a chain step the phase runs on and crosses the boundary by itself.
     if (frac < 0.9f)
         phase = frac;
+    else if (restart)
+        phase = frac - 1.0;   // a start there lets the boundary ahead pass, as short blocks do, however long the block
 }
 
 void QvWOB_BlockChainerV2::resetForStop()

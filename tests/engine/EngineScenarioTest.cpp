@@ -319,6 +319,18 @@ namespace
             r.push_back (row);
         }
 
+        // Start at beat 0.95 (0.9501 with the offset): in the chain step's last tenth, so no re-phase;
+        // short blocks re-phase only after beat 1, which passes unnoticed. Beat 2 is (2 - 0.9501) * 24000
+        // = 25197.6 -> 25199 (block 2), also when one block of 32768 holds beat 1 and beat 2.
+        {
+            Row row { "StartInLastTenthOfChainStep",
+                      stepsOn (1, 1, { 1 }) + stepsOn (1, 2, { 1 }) + Overrides { { "t1_b2_v1", 0.4f } },
+                      host(), 30000, { on (0, N1), off (3000, N1), on (25199, N1, 51), off (28199, N1) },
+                      { { 512 }, { 7 }, { 4096 }, { 32768 }, { 30000 } } };
+            row.host.startPpq = 0.95;
+            r.push_back (row);
+        }
+
         // No tempo from the host: the engine keeps 10 BPM, a beat of 288000, L = 72000, steps at 72000 c - 1.
         {
             Row row { "HostWithoutTempo", stepsOn (1, 1, { 1, 2 }), host(), 96000,
