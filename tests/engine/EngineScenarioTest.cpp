@@ -464,4 +464,4 @@ TEST_P (EngineScenario, ProducesExpectedMidi)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, EngineScenario, ::testing::ValuesIn (rows()),
-                          [] (const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+                          [] (const ::testing::TestParamInfo<Row>& rowInfo) { return rowInfo.param.name; });

@@ -335,9 +335,13 @@ TEST (EngineParamRoute, EveryTableIdOfTrackAndChainerRoutes)
         const bool trackRow = i < 1136 && (i % 142) <= 137;
         const bool chainerRow = i >= 1140 && i < 1428;
         if (trackRow)
+        {
             EXPECT_EQ (r.target, QvWOB_ParamRoute::Target::track) << t.getId (i);
+        }
         if (chainerRow)
+        {
             EXPECT_EQ (r.target, QvWOB_ParamRoute::Target::chainer) << t.getId (i);
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST (QvwobfreeAudioProcessor, SilenceAndNoMidiThrough)
             }
             EXPECT_EQ (view.getMagnitude (0, n), 0.0f) << "n=" << n;
             if (n == 0)
+            {
                 EXPECT_TRUE (midi.isEmpty());
+            }
         }
     }
 }
