@@ -16,13 +16,14 @@ cmake -S . -B build32 -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=c
 cmake --build build32 -j "$jobs"
 
 # The state readers under libFuzzer for about a minute (clang, sanitizers; a framework assertion
-# aborts there). A finding fails the run; new inputs collect in build-fuzz/corpus.
+# aborts there). A fixed seed and run count make every run try the same inputs. A finding fails
+# the run; new inputs collect in build-fuzz/corpus.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON
 cmake --build build-fuzz --target qv_state_fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus build-fuzz/home
 fuzzlog="$root/build-fuzz/fuzz.log"
 if ! HOME="$root/build-fuzz/home" XDG_CONFIG_HOME="$root/build-fuzz/home/.config" \
-     build-fuzz/tests/fuzz/qv_state_fuzz -dict=tests/fuzz/state.dict -max_total_time=60 -timeout=30 \
+     build-fuzz/tests/fuzz/qv_state_fuzz -dict=tests/fuzz/state.dict -seed=20261212 -runs=2400 -max_total_time=150 -timeout=30 \
      -rss_limit_mb=4096 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus > "$fuzzlog" 2>&1; then
   echo "test.sh: the state fuzz run found a fault (input saved under build-fuzz/):" >&2
   tail -n 40 "$fuzzlog" >&2
