@@ -64,6 +64,11 @@ public:
     // The audio callback marks its thread; parameter changes arriving there are queued.
     void markAudioThread() noexcept { audioThreads.markCurrentThread(); }
     bool isAudioThread() const noexcept;
+    // Changes from other threads still waiting for timer 1.
+    bool hasPendingDeferredChanges() const noexcept
+    {
+        return ! deferredChanges.isEmpty() || undoTransactionPending.load() || presetModifiedPending.load();
+    }
     // True on the audio thread and on any other thread that is not the message thread and does not
     // hold the message-manager lock, once the parameters are ready.
     bool mustDeferParameterChange() const noexcept;

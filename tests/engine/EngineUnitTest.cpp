@@ -43,7 +43,8 @@ TEST (EnginePositions, AudioThreadWritesOnlyAtomicsTimerPublishes)
     EXPECT_TRUE (trackValue.getValue().isVoid()) << "the audio path must not touch the Value";
     EXPECT_EQ (listener.calls, 0);
 
-    pumpMessages (120);   // the publishing timer runs on the message thread
+    // The publishing timer runs on the message thread.
+    ASSERT_TRUE (pumpUntil ([&] { return listener.calls >= 1; }));
     EXPECT_EQ ((int) trackValue.getValue(), trackPositionCode (0, 1));
     EXPECT_EQ ((int) chainValue.getValue(), 0);
     EXPECT_GE (listener.calls, 1);
@@ -133,7 +134,7 @@ TEST (EngineSnapshots, SyncCopiesEverySlotAfterTheTimer)
 
     rig.engine.loadSnapshotTrees (*state);
     EXPECT_FALSE (rig.engine.getBlock (0).getSlot (0).stepOn[0][0].load()) << "nothing before the timer";
-    pumpMessages (250);
+    ASSERT_TRUE (pumpUntil ([&] { return ! rig.engine.isTimerRunning(); }));
 
     const auto& s0 = rig.engine.getBlock (0).getSlot (0);
     EXPECT_TRUE (s0.stepOn[0][0].load());
@@ -162,7 +163,7 @@ TEST (EngineSnapshots, OneChildReplacesOnlyTheTrackTreeAndNoChildDoesNothing)
         bc.getChild (1).getChildWithName ("snap2").setProperty ("bc2_siz", 0.0, nullptr);
     });
     rig.engine.loadSnapshotTrees (*first);
-    pumpMessages (250);
+    ASSERT_TRUE (pumpUntil ([&] { return ! rig.engine.isTimerRunning(); }));
     EXPECT_EQ (rig.engine.getChainer (1).getSlot (1).size.load(), 0);
 
     auto onlyTracks = stateWith ([] (juce::ValueTree& trk, juce::ValueTree&)
@@ -171,8 +172,7 @@ TEST (EngineSnapshots, OneChildReplacesOnlyTheTrackTreeAndNoChildDoesNothing)
     }, false);
     rig.engine.loadSnapshotTrees (*onlyTracks);
     EXPECT_TRUE (rig.engine.isTimerRunning());
-    pumpMessages (250);
-    EXPECT_FALSE (rig.engine.isTimerRunning()) << "one shot";
+    ASSERT_TRUE (pumpUntil ([&] { return ! rig.engine.isTimerRunning(); })) << "one shot";
     EXPECT_TRUE (rig.engine.getBlock (2).getSlot (0).stepOn[0][7].load());
     EXPECT_EQ (rig.engine.getChainer (1).getSlot (1).size.load(), 0) << "chainer tree kept";
 }

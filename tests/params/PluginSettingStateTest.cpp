@@ -1,4 +1,5 @@
 #include "ParamTestSupport.h"
+#include "tests/common/ProcessorTimers.h"
 
 using namespace qvtest;
 
@@ -241,16 +242,16 @@ TEST (PluginSettingState, NewPresetNameStopsAPendingMark)
 {
     SettingsFolder settings;
     QvwobfreeAudioProcessor p;
-    pumpMessages (400);
+    settleTimers (p);
 
     p.setParameterByIndex (3, 1.0f);
     p.setPresetName ("Loaded");
-    pumpMessages (400);
+    settleTimers (p);
     EXPECT_EQ (p.getPresetName(), juce::String ("Loaded"));
 
     // The next edit marks it.
     p.setParameterByIndex (4, 1.0f);
-    pumpMessages (400);
+    settleTimers (p);
     EXPECT_EQ (p.getPresetName(), juce::String ("Loaded*"));
 
     p.setCurrentPresetFile ("/srv/presets/Loaded.zip");

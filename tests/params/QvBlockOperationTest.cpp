@@ -1,4 +1,5 @@
 #include "ParamTestSupport.h"
+#include "tests/common/ProcessorTimers.h"
 
 using namespace qvtest;
 using Utils = QvParam_RndRstShift_Utils;
@@ -339,11 +340,11 @@ TEST (QvBlockOperations, SetAllMasterChainers)
 TEST (QvBlockOperations, UndoesInOneStep)
 {
     BlockFixture f (8);
-    pumpMessages (120);
+    settleTimers (f.p);
     const auto before = f.snapshot();
 
     f.p.applyBlockOperation (kTrack, kBlock, Utils::rotateLeft, 0.0f);
-    pumpMessages (120);
+    settleTimers (f.p);
     const auto rotated = f.snapshot();
     ASSERT_NE (rotated, before);
 

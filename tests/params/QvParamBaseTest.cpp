@@ -1,11 +1,11 @@
 #include "ParamTestSupport.h"
+#include "tests/common/ProcessorTimers.h"
 
 using namespace qvtest;
 
 namespace
 {
     constexpr int kPastSoloGuardMs = 80;
-    constexpr int kPastUndoTransactionMs = 120;
 
     juce::String trk (int n, const char* suffix) { return "trk" + juce::String (n) + suffix; }
 }
@@ -171,11 +171,11 @@ TEST (QvParamBase, SoloDuringStateLoadLeavesMutesAndSolos)
 TEST (QvParamBase, SoloUndoesAndRedoesInOneStep)
 {
     QvwobfreeAudioProcessor p;
-    pumpMessages (kPastUndoTransactionMs);
+    settleTimers (p);
     p.getUndoManager().clearUndoHistory();
 
     setRaw (p, "trk3_sl", 1.0f);
-    pumpMessages (kPastUndoTransactionMs);
+    settleTimers (p);
 
     p.undo();
     for (int n = 1; n <= 8; ++n)
@@ -211,7 +211,7 @@ TEST (QvParamBase, InitializeResetsAllButThePlayedTracksNotes)
             p.setParameterByIndex (i, p.getParameterByIndex (i) > 0.5f ? 0.2f : 0.8f);
     }
 
-    pumpMessages (kPastUndoTransactionMs);
+    settleTimers (p);
     std::vector<float> before;
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
         before.push_back (p.getParameterByIndex (i));
@@ -238,7 +238,7 @@ TEST (QvParamBase, InitializeResetsAllButThePlayedTracksNotes)
     for (int n = 4; n <= 8; ++n)
         EXPECT_EQ (rawValue (p, trk (n, "_nt")), notes[n - 4]) << n;
 
-    pumpMessages (kPastUndoTransactionMs);
+    settleTimers (p);
     p.undo();
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
         EXPECT_NEAR (p.getParameterByIndex (i), before[(size_t) i], 1e-6) << table.getId (i);

@@ -1,6 +1,7 @@
 #include "ParamTestSupport.h"
 
 #include <thread>
+#include "tests/common/ProcessorTimers.h"
 
 using namespace qvtest;
 
@@ -50,7 +51,7 @@ TEST (QvParamBaseThreads, SoloFromHostThreadIsAppliedWithMessageThreadExcluded)
 
     ChangeRecorder recorder (p);
     runBesideMessageLoop ([&] { setFromHost (p, "trk3_sl", 1.0f); });
-    pumpMessages (100);
+    settleTimers (p);
     expectSoloed (p, 3);
 
     const auto changes = recorder.take();
@@ -113,7 +114,7 @@ TEST (QvParamBaseThreads, ChangesOnTheAudioThreadAreAppliedByTheMessageThread)
 {
     QvwobfreeAudioProcessor p;
     p.prepareToPlay (48000.0, 64);
-    pumpMessages (400);
+    settleTimers (p);
     ASSERT_EQ (p.getPresetName(), juce::String ("Preset"));
 
     std::thread audio ([&]
@@ -131,7 +132,7 @@ TEST (QvParamBaseThreads, ChangesOnTheAudioThreadAreAppliedByTheMessageThread)
     EXPECT_EQ (rawValue (p, "trk1_mt"), 0.0f);
     EXPECT_EQ (p.getRandomRange(), 1.0f);
 
-    pumpMessages (400);
+    settleTimers (p);
     expectSoloed (p, 2);
     EXPECT_FLOAT_EQ (p.getRandomRange(), 0.25f);
     EXPECT_EQ (p.getPresetName(), juce::String ("Preset*"));

@@ -2,10 +2,12 @@
 
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "tests/common/MessagePump.h"
+#include "tests/common/ProcessorTimers.h"
 
 namespace
 {
     using qvtest::pumpMessages;
+    using qvtest::settleTimers;
 
     juce::AudioBuffer<float> noisyBuffer (int channels, int samples)
     {
@@ -176,19 +178,19 @@ TEST (QvwobfreeAudioProcessor, SetAndGetByIndexAreNormalised)
 TEST (QvwobfreeAudioProcessor, BurstIsOneUndoStepAndMarksPresetModified)
 {
     QvwobfreeAudioProcessor p;
-    pumpMessages (100);
+    settleTimers (p);
     p.getUndoManager().clearUndoHistory();
     EXPECT_EQ (p.getPresetName(), juce::String ("Preset"));
 
     p.setParameterByIndex (3, 1.0f);
     p.setParameterByIndex (4, 1.0f);
     p.setParameterByIndex (5, 1.0f);
-    pumpMessages (400);
+    settleTimers (p);
 
     EXPECT_EQ (p.getPresetName(), juce::String ("Preset*"));
 
     p.setParameterByIndex (6, 1.0f);
-    pumpMessages (100);
+    settleTimers (p);
 
     p.undo();
     EXPECT_EQ (p.getParameterByIndex (6), 0.0f);

@@ -209,13 +209,13 @@ TEST (QvPatternSnapshotHandler, UndoAndRedoOfASwitchKeepBothSlots)
 {
     QvwobfreeAudioProcessor p;
     editTrack1 (p, 0.3f);
-    closeUndoStep();
+    closeUndoStep (p);
     select (p, "trk1_ss", 4);
-    closeUndoStep();
+    closeUndoStep (p);
     set (p, "t1_b1_v1", 0.7f);
-    closeUndoStep();
+    closeUndoStep (p);
     select (p, "trk1_ss", 0);
-    closeUndoStep();
+    closeUndoStep (p);
 
     p.undo();
     EXPECT_EQ (selected (p, "trk1_ss"), 4);
@@ -240,7 +240,7 @@ TEST (QvPatternSnapshotHandler, AHostSwitchUndoesInOneStep)
 {
     QvwobfreeAudioProcessor p;
     editTrack1 (p, 0.3f);
-    closeUndoStep();
+    closeUndoStep (p);
 
     auto* selector = p.getParameters()[indexOf (p, "trk1_ss")];
     selector->setValueNotifyingHost (3.0f / 7.0f);

@@ -179,10 +179,10 @@ TEST (QvPluginState, ALoadIsOneUndoStep)
     const auto full = makeFullState();
     QvwobfreeAudioProcessor p;
     set (p, "t1_b1_v1", 0.5f);
-    closeUndoStep();
+    closeUndoStep (p);
 
     ASSERT_TRUE (p.readStateXml (full.get()));
-    closeUndoStep();
+    closeUndoStep (p);
     p.undo();
 
     EXPECT_NEAR (get (p, "t1_b1_v1"), 0.5f, 1e-6);
@@ -196,7 +196,8 @@ TEST (QvPluginState, EngineTakesEverySlotAfterALoad)
     const auto full = makeFullState();
     QvwobfreeAudioProcessor p;
     ASSERT_TRUE (p.readStateXml (full.get()));
-    qvtest::pumpMessages (250);
+    auto& syncTimer = static_cast<juce::Timer&> (*p.getEngine());
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return ! syncTimer.isTimerRunning(); }));
 
     const auto& block = p.getEngine()->getBlock (2);
     for (int slot = 0; slot < 8; ++slot)
@@ -341,7 +342,7 @@ TEST_P (BadInputTest, IsRefusedWhole)
     QvwobfreeAudioProcessor p;
     ASSERT_TRUE (p.setStateFromText (juce::String::fromUTF8 (validText->data(), (int) validText->size())));
     p.currentPresetFile = "/kept";
-    closeUndoStep();
+    closeUndoStep (p);
     const auto before = chunkOf (p);
 
     const auto bad = GetParam().make (*validText);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/common/ProcessorTimers.h"
+
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "tests/common/MessagePump.h"
 
@@ -97,8 +99,8 @@ namespace qvstate
     }
 
     // Lets the 60 ms undo-transaction timer close the current burst.
-    inline void closeUndoStep()
+    inline void closeUndoStep (QvParamBase& p)
     {
-        qvtest::pumpMessages (100);
+        qvtest::settleTimers (p);
     }
 }
