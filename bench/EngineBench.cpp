@@ -95,14 +95,3 @@ static void BM_ProcessorProcessBlock (benchmark::State& state)
 
 BENCHMARK (BM_ProcessMidiBlock)->Arg (32)->Arg (512)->Arg (4096);
 BENCHMARK (BM_ProcessorProcessBlock)->Arg (32)->Arg (512)->Arg (4096);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

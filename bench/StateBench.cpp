@@ -73,14 +73,3 @@ BENCHMARK (BM_InstanceConstruction)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SaveFullState)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LoadFullState)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RefuseFullSizeChunk)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

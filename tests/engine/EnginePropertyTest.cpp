@@ -248,15 +248,7 @@ TEST (EngineStatistics, RandomBlockDirectionDrawsEveryStepWithRepeats)
 TEST (EngineStatistics, RandomChainDirectionVisitsEveryEntry)
 {
     HostSetup h;
-    Overrides o;
-    const float v[] = { 0.2f, 0.4f, 0.6f, 0.8f };
-    for (int b = 1; b <= 4; ++b)
-    {
-        const auto blk = "t1_b" + std::to_string (b);
-        o.emplace_back (blk + "_siz", 0.0f);
-        o.emplace_back (blk + "_stp1", 1.0f);
-        o.emplace_back (blk + "_v1", v[b - 1]);
-    }
+    Overrides o = oneStepBlocksWithVelocities();
     o.emplace_back ("bc1_dir", 4.0f);
     o.emplace_back ("bc1_spd", 0.0f);
 

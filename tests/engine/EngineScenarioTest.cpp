@@ -43,21 +43,6 @@ namespace
         return a;
     }
 
-    // Blocks of one step each, step 1 on, velocities 0.2 / 0.4 / 0.6 / 0.8: bytes 25, 51, 76, 102.
-    Overrides oneStepBlocksWithVelocities()
-    {
-        Overrides o;
-        const float v[] = { 0.2f, 0.4f, 0.6f, 0.8f };
-        for (int b = 1; b <= 4; ++b)
-        {
-            const auto prefix = "t1_b" + std::to_string (b);
-            o.emplace_back (prefix + "_siz", 0.0f);
-            o.emplace_back (prefix + "_stp1", 1.0f);
-            o.emplace_back (prefix + "_v1", v[b - 1]);
-        }
-        return o;
-    }
-
     // Note-ons of one chain step each at speed 0 (12000 samples a chain step): 0, then 12000 m - 1.
     std::vector<Event> chainNotes (std::initializer_list<int> velocities)
     {

@@ -220,4 +220,19 @@ namespace qvtest
                 out.push_back (e);
         return out;
     }
+
+    // Blocks of one step each, step 1 on, velocities 0.2 / 0.4 / 0.6 / 0.8: bytes 25, 51, 76, 102.
+    inline Overrides oneStepBlocksWithVelocities()
+    {
+        Overrides o;
+        const float v[] = { 0.2f, 0.4f, 0.6f, 0.8f };
+        for (int b = 1; b <= 4; ++b)
+        {
+            const auto prefix = "t1_b" + std::to_string (b);
+            o.emplace_back (prefix + "_siz", 0.0f);
+            o.emplace_back (prefix + "_stp1", 1.0f);
+            o.emplace_back (prefix + "_v1", v[b - 1]);
+        }
+        return o;
+    }
 }
