@@ -1,18 +1,29 @@
 #include "ParamTestSupport.h"
 #include "tests/common/ProcessorTimers.h"
 
+#include <unistd.h>
+
 using namespace qvtest;
 
 namespace
 {
-    // Points XDG_CONFIG_HOME at a fresh folder inside the test home for one test.
+    // Points XDG_CONFIG_HOME at a fresh folder inside the test home for one test. CTest runs the
+    // tests as parallel processes, so the folder is named after the test and the process.
+    juce::File freshSettingsFolder()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return juce::File ("~").getChildFile ("settings-tests")
+            .getChildFile (juce::String (info->name()) + "-" + juce::String ((int) getpid()));
+    }
+
     class SettingsFolder
     {
     public:
         SettingsFolder()
-            : folder (juce::File ("~").getChildFile ("settings-tests").getNonexistentChildFile ("config", {}, false)),
+            : folder (freshSettingsFolder()),
               saved (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
         {
+            folder.deleteRecursively();
             folder.createDirectory();
             setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
         }
