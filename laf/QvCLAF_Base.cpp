@@ -205,3 +205,75 @@ void QvCLAF_Base::drawLasso (juce::Graphics& g, juce::Component& lasso)
     g.setColour (lasso.findColour (0x1000441 /* LassoComponent::lassoOutlineColourId */));
     g.drawRect (area.toFloat(), 1.0f);
 }
+
+//==============================================================================
+void QvCLAF_Base::drawKitPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                        bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
+                                        bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
+                                        const juce::Drawable* icon, const juce::Colour* textColour,
+                                        const juce::Font& font, int iconAreaWidth)
+{
+    if (isSeparator)
+    {
+        auto r = area.reduced (5, 0);
+        r.removeFromTop (juce::roundToInt ((float) r.getHeight() * 0.5f - 0.5f));
+
+        g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 0x4c));
+        g.fillRect (r.removeFromTop (1));
+        return;
+    }
+
+    const auto colour = textColour != nullptr ? *textColour : findColour (juce::PopupMenu::textColourId);
+    auto r = area.reduced (1);
+
+    if (isHighlighted && isActive)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (r);
+        g.setColour (findColour (juce::PopupMenu::highlightedTextColourId));
+    }
+    else
+    {
+        g.setColour (colour.withMultipliedAlpha (isActive ? 1.0f : 0.5f));
+    }
+
+    r.reduce (juce::jmin (5, area.getWidth() / 20), 0);
+    g.setFont (font);
+
+    const auto iconArea = r.removeFromLeft (iconAreaWidth).toFloat();
+
+    if (icon != nullptr)
+    {
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+    }
+    else if (isTicked)
+    {
+        const auto tick = getTickShape (1.0f);
+        g.fillPath (tick, tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() / 5, 0), true));
+    }
+
+    if (hasSubMenu)
+    {
+        const auto arrowH = 0.6f * juce::Font (17.0f).getAscent();
+        const auto x = (float) r.removeFromRight ((int) arrowH).getX();
+        const auto halfH = (float) r.getCentreY();
+
+        juce::Path path;
+        path.startNewSubPath (x, halfH - arrowH * 0.5f);
+        path.lineTo (x + arrowH * 0.6f, halfH);
+        path.lineTo (x, halfH + arrowH * 0.5f);
+        g.strokePath (path, juce::PathStrokeType (2.0f));
+    }
+
+    r.removeFromRight (3);
+    g.drawFittedText (text, r, juce::Justification::centredLeft, 1);
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        auto f2 = font;
+        f2.setHeight (f2.getHeight() * 0.75f);
+        f2.setHorizontalScale (0.95f);
+        g.setFont (f2);
+        g.drawText (shortcutKeyText, r, juce::Justification::centredRight, true);
+    }
+}

@@ -63,6 +63,16 @@ public:
     // pixel height.
     static juce::Font withKitPointHeight (juce::Font font, float pointHeight);
 
+protected:
+    // A popup item as the framework's fourth look-and-feel draws it, but in the given font (not
+    // capped to the item's height) and with an icon area of the given width, and no extra gap
+    // after an icon. Colours come from this look-and-feel's own table.
+    void drawKitPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
+                               bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
+                               bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
+                               const juce::Drawable* icon, const juce::Colour* textColour,
+                               const juce::Font& font, int iconAreaWidth);
+
 private:
     juce::Path bubblePath;
 

@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-#include <BinaryData.h>
-
-#include "laf/QvCLAF_Base.h"
-#include "laf/QvDefaultLookAndFeelScope.h"
+#include "common/QvLafTestSupport.h"
 
 namespace
 {
@@ -45,32 +41,8 @@ namespace
         { "<Monospaced>",         "Exo2Regular_ttf" },
     };
 
-    juce::Typeface::Ptr directLoad (const char* resource)
-    {
-        int size = 0;
-        auto* data = BinaryData::getNamedResource (resource, size);
-        return data != nullptr ? juce::Typeface::createSystemTypefaceFor (data, (size_t) size) : nullptr;
-    }
-
-    // Two faces are the same when their names match and they draw the same outline for a glyph
-    // that differs between the weights and slants.
-    bool sameFace (juce::Typeface& a, juce::Typeface& b)
-    {
-        if (a.getName() != b.getName() || a.getStyle() != b.getStyle())
-            return false;
-
-        auto outline = [] (juce::Typeface& f)
-        {
-            juce::Path p;
-            juce::Array<int> g;
-            juce::Array<float> x;
-            f.getGlyphPositions ("R", g, x);
-            if (! g.isEmpty())
-                f.getOutlineForGlyph (g[0], p);
-            return p;
-        };
-        return outline (a) == outline (b);
-    }
+    using qvlaf::directLoad;
+    using qvlaf::sameFace;
 
     template <typename Kit>
     void checkEveryKey()
