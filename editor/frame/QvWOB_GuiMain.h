@@ -50,6 +50,8 @@ public:
     void handleAsyncUpdate() override;
     void comboBoxChanged (juce::ComboBox*) override;
     using QvWOB_GuiCommon::timerCallback;
+    using juce::MultiTimer::isTimerRunning;
+    using juce::MultiTimer::getTimerInterval;
     void timerCallback (int timerId) override;
 
 private:
