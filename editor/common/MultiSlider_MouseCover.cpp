@@ -1,4 +1,6 @@
-#include "MultiSlider_MouseCover.h"
+#include "editor/common/MultiSlider_MouseCover.h"
+
+#include "editor/common/QvLayoutRules.h"
 
 void MultiSlider_MouseCover::mouseMove (const juce::MouseEvent& e)
 {
@@ -40,12 +42,7 @@ void MultiSlider_MouseCover::mouseUp (const juce::MouseEvent& e)
 
 int MultiSlider_MouseCover::clampedColumn (int x, int width, int count)
 {
-    const int n = juce::jmin (count, kMaxClampedColumns);
-    if (width <= 0 || n <= 0)
-        return -1;
-
-    const auto column = (int) ((float) x / (float) width * (float) n);
-    return juce::jlimit (0, n - 1, column);
+    return QvLayoutRules::equalColumnAt (x, width, juce::jmin (count, kMaxClampedColumns));
 }
 
 int MultiSlider_MouseCover::getColumnAt (int x) const

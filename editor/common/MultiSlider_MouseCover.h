@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/common/QvWOB_GuiCommon.h"
 
 // Base of the grids that are edited with one press and drag across many small children (step
 // toggles, chain sliders, value sliders). The children ignore the mouse, so the grid gets every
@@ -9,7 +9,7 @@
 //
 // A grid supplies its active count and, when the equal-column rule does not fit it, its own
 // column rule; its handleMouse calls one of the two protocols below with its children.
-class MultiSlider_MouseCover : public juce::Component
+class MultiSlider_MouseCover : public QvWOB_GuiCommon
 {
 public:
     // The clamped column rule never addresses more columns than this.
