@@ -206,3 +206,28 @@ TEST_F (ButtonTexts, NumberBoxTextNameAndSize)
         EXPECT_EQ (rec->glyphs.front().colour.getARGB(), text.getARGB());
     }
 }
+
+// Disabled buttons keep their text colours.
+TEST_F (ButtonTexts, DisabledButtonsKeepTheirTextColour)
+{
+    struct Row { const char* what; MakeKit make; bool toggled; juce::Colour expected; };
+    const Row rows[] = {
+        { "flat", kit<QvCLAF_FlatButton>(), true, kTextOn },
+        { "snapshot", kit<QvCLAF_MasterTrkSnapButton>(), false, kTextOff },
+        { "copy", kit<QvCLAF_CopyPasteButton>(), false, kTextOff },
+        { "chainer dir", kit<QvCLAF_BlockChainerDirButton>(), true, kTextOn },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto laf = row.make();
+        StyledButton b (*laf, 40, 20, "Ab", row.toggled);
+        setButtonColours (b.button, kOff, kOn, kTextOff, kTextOn);
+        b.button.setEnabled (false);
+        const auto rec = QvRecordingContext::paint (b.button);
+        ASSERT_FALSE (rec->glyphs.empty());
+        for (const auto& g : rec->glyphs)
+            EXPECT_EQ (g.colour.getARGB(), row.expected.getARGB()) << describe (g.colour);
+    }
+}
