@@ -55,14 +55,45 @@ namespace
         }
     }
 
-    // A full chunk whose very last number is not one: parsing and every check run, then the
-    // whole state is refused.
+    // A full chunk whose last top-level attribute is not a number: the text is parsed and every
+    // value before that one is checked, then the whole state is refused. Checked once before timing:
+    // refused (the state stays the defaults) while the same chunk uncorrupted is taken.
     void BM_RefuseFullSizeChunk (benchmark::State& s)
     {
         QvwobfreeAudioProcessor p;
-        auto chunk = fullChunk();
+        const auto defaults = qvstate::chunkOf (p);
+        const auto good = fullChunk();
+        auto chunk = good;
+
+        const auto state = qvstate::makeFullState();
+        const auto lastName = state->getAttributeName (state->getNumAttributes() - 1);
         const std::string text (static_cast<const char*> (chunk.getData()), chunk.getSize());
-        chunk[text.rfind ("trk8_ss=\"") + 9] = 'x';
+        const auto rootStart = text.find ("<" + state->getTagName().toStdString());
+        const auto rootEnd = text.find ('>', rootStart);
+        const auto at = text.rfind (" " + lastName.toStdString() + "=\"", rootEnd);
+        if (rootStart == std::string::npos || rootEnd == std::string::npos || at == std::string::npos || at < rootStart)
+        {
+            s.SkipWithError ("the last top-level attribute was not found in the chunk");
+            return;
+        }
+        chunk[at + 1 + lastName.length() + 2] = 'x';
+
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        if (qvstate::chunkOf (p) != defaults)
+        {
+            s.SkipWithError ("the corrupted chunk was not refused");
+            return;
+        }
+        {
+            QvwobfreeAudioProcessor q;
+            q.setStateInformation (good.getData(), (int) good.getSize());
+            if (qvstate::chunkOf (q) != good)
+            {
+                s.SkipWithError ("the uncorrupted chunk was not taken");
+                return;
+            }
+        }
+        s.SetLabel ("refused at " + lastName.toStdString());
 
         for (auto _ : s)
             p.setStateInformation (chunk.getData(), (int) chunk.getSize());
