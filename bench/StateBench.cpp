@@ -55,8 +55,8 @@ namespace
         }
     }
 
-    // A full chunk whose last top-level attribute is not a number: the text is parsed and every
-    // value before that one is checked, then the whole state is refused. Checked once before timing:
+    // A full chunk whose last top-level number is not one: the text is parsed and the snapshot trees
+    // and every value before that one are checked, then the whole state is refused. Checked once before timing:
     // refused (the state stays the defaults) while the same chunk uncorrupted is taken.
     void BM_RefuseFullSizeChunk (benchmark::State& s)
     {
@@ -65,15 +65,20 @@ namespace
         const auto good = fullChunk();
         auto chunk = good;
 
+        // The snapshot trees are checked first, then the top-level attributes in their order; the
+        // names that follow the parameters are free text.
         const auto state = qvstate::makeFullState();
-        const auto lastName = state->getAttributeName (state->getNumAttributes() - 1);
+        juce::String lastName;
+        for (int a = state->getNumAttributes(); --a >= 0 && lastName.isEmpty();)
+            if (p.getTable().indexOfId (state->getAttributeName (a)) >= 0)
+                lastName = state->getAttributeName (a);
         const std::string text (static_cast<const char*> (chunk.getData()), chunk.getSize());
         const auto rootStart = text.find ("<" + state->getTagName().toStdString());
         const auto rootEnd = text.find ('>', rootStart);
         const auto at = text.rfind (" " + lastName.toStdString() + "=\"", rootEnd);
         if (rootStart == std::string::npos || rootEnd == std::string::npos || at == std::string::npos || at < rootStart)
         {
-            s.SkipWithError ("the last top-level attribute was not found in the chunk");
+            s.SkipWithError ("the last top-level number was not found in the chunk");
             return;
         }
         chunk[at + 1 + lastName.length() + 2] = 'x';
