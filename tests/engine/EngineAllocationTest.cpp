@@ -42,7 +42,9 @@ namespace
 }
 
 #if QV_ALLOCATION_HOOK
- #include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook (declared here: not every compiler ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
 
 namespace
 {
