@@ -2,11 +2,11 @@
 # headless test program; the files under <dir>/xvfb need a desktop (popup menus, alerts,
 # choosers, clipboard) and form a second program that runs under its own virtual X server.
 function(qv_add_gui_tests name dir)
+  # Any folder named xvfb, at any depth (tests/editor/frame/xvfb as well as tests/editor/xvfb).
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  file(GLOB_RECURSE xsources CONFIGURE_DEPENDS ${dir}/xvfb/*.cpp)
-  if(xsources)
-    list(REMOVE_ITEM sources ${xsources})
-  endif()
+  set(xsources ${sources})
+  list(FILTER xsources INCLUDE REGEX "/xvfb/")
+  list(FILTER sources EXCLUDE REGEX "/xvfb/")
   set(env "HOME=${CMAKE_BINARY_DIR}/test-home;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/.config;QV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/test-output")
   if(sources)

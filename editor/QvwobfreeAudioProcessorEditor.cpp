@@ -91,6 +91,9 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
 
 QvwobfreeAudioProcessorEditor::~QvwobfreeAudioProcessorEditor()
 {
+    // An open menu is drawn by the default look-and-feel, which dies with this editor: take the
+    // menus down first. Their callbacks then find the editor gone.
+    juce::PopupMenu::dismissAllActiveMenus();
     stopTimer (kTimerWindowSize);
     QvLookAndFeelReset::setDefault (nullptr);
     QvLookAndFeelReset::clear ({ &setAllButton, &noteMenuButton, &tooltipLine, mainPanel.get() });
