@@ -122,18 +122,25 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
     kit.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff334455));
     kit.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff00ffff));
 
-    struct Case { bool active, highlighted; juce::uint32 text; bool filled; };
+    // An item's own colour (given by the menu) replaces the table's text colour, except under
+    // the highlight.
+    const juce::Colour given (0xff123456);
+
+    struct Case { bool active, highlighted; const juce::Colour* itemColour; juce::uint32 text; bool filled; };
     const Case cases[] = {
-        { true,  false, 0xffeeeeee, false },
-        { true,  true,  0xff00ffff, true },
-        { false, false, 0x80eeeeee, false },
-        { false, true,  0x80eeeeee, false },    // an inactive item is never highlighted
+        { true,  false, nullptr, 0xffeeeeee, false },
+        { true,  true,  nullptr, 0xff00ffff, true },
+        { false, false, nullptr, 0x80eeeeee, false },
+        { false, true,  nullptr, 0x80eeeeee, false },    // an inactive item is never highlighted
+        { true,  false, &given,  0xff123456, false },
+        { true,  true,  &given,  0xff00ffff, true },
+        { false, false, &given,  0x80123456, false },
     };
 
     for (auto& c : cases)
     {
         auto rec = QvRecordingContext::record (200, 24, [&] (juce::Graphics& g)
-        { kit.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, c.active, c.highlighted, false, false, "Save As", {}, nullptr, nullptr); });
+        { kit.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, c.active, c.highlighted, false, false, "Save As", {}, nullptr, c.itemColour); });
 
         EXPECT_EQ (rec->text(), "SaveAs");
         const auto font = rec->firstFont();
@@ -141,7 +148,7 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
         EXPECT_NEAR (font.getHeightInPoints(), 10.34f, 1.0e-3f);       // 0.47 x 22, not capped
         // 1 (inset) + 5 (side margin) + 17 (icon area, round(22 / 1.3)).
         EXPECT_NEAR (rec->glyphs.front().transform.mat02, 23.0f, 0.01f);
-        EXPECT_EQ (rec->glyphs.front().colour.getARGB(), c.text);
+        EXPECT_EQ (rec->glyphs.front().colour.getARGB(), c.text) << c.active << c.highlighted << (c.itemColour != nullptr);
         EXPECT_EQ (qvlaf::pixel (rec->image, 2, 2).getARGB(), c.filled ? 0xff334455u : 0u);
     }
 }
