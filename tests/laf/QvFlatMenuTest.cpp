@@ -54,6 +54,22 @@ TEST_F (QvFlatMenu, FlatBoxSquareOutlineAndArrowsDimmedWhenDisabled)
         EXPECT_TRUE (qvtest::coloursNear (qvlaf::pixel (rec->image, 86, 13), expected)) << c.enabled;
         EXPECT_EQ (qvlaf::pixel (rec->image, 86, 10).getARGB(), 0xff101010u);
         EXPECT_EQ (qvlaf::pixel (rec->image, 76, 7).getARGB(), 0xff101010u);   // left of the arrows
+
+        // The outline of the pair in the 28 x 20 button area at x 72: apexes at y 5 and 15, bases
+        // at y 9 and 11 from x 80.4 to 91.6. Pixels the edges cross are touched, those just
+        // beyond are clear.
+        struct Px { int x, y; bool touched; };
+        const Px edges[] = {
+            { 86, 4, false }, { 86, 5, true },      // upper apex
+            { 86, 15, false }, { 86, 14, true },    // lower apex
+            { 86, 9, false },                       // the gap between the bases
+            { 81, 8, true }, { 79, 8, false },      // upper base corners
+            { 90, 8, true }, { 92, 8, false },
+            { 81, 11, true }, { 79, 11, false },    // lower base corners
+            { 90, 11, true }, { 92, 11, false },
+        };
+        for (auto& p : edges)
+            EXPECT_EQ (qvlaf::pixel (rec->image, p.x, p.y).getARGB() != 0xff101010u, p.touched) << p.x << ", " << p.y;
     }
 }
 
