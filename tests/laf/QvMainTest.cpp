@@ -78,6 +78,26 @@ TEST_F (QvMain, ButtonTextInTheKitsColoursAndFont)
     }
 }
 
+TEST_F (QvMain, ButtonTextIndentsFollowTheConnectedEdges)
+{
+    // 80 x 24: a free edge is indented 2 + 12 / 2 = 8, a connected one 2 + 12 / 4 = 5 (both under
+    // the font's 0.6 x pixel height), and the text is centred between the indents.
+    auto firstX = [this] (int flags)
+    {
+        button.setConnectedEdges (flags);
+        auto rec = QvRecordingContext::record (80, 24, [&] (juce::Graphics& g) { kit.drawButtonText (g, button, false, false); });
+        return rec->glyphs.empty() ? -1.0f : rec->glyphs.front().transform.mat02;
+    };
+
+    const float free = firstX (0);
+    ASSERT_GT (free, 0.0f);
+
+    struct Case { int flags; float shift; };
+    for (auto c : { Case { juce::Button::ConnectedOnLeft, -1.5f }, Case { juce::Button::ConnectedOnRight, 1.5f },
+                    Case { juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, 0.0f } })
+        EXPECT_NEAR (firstX (c.flags) - free, c.shift, 0.01f) << c.flags;
+}
+
 TEST_F (QvMain, LongButtonTextIsSqueezedOntoOneLine)
 {
     button.setButtonText ("Overwrite the existing preset file now");
