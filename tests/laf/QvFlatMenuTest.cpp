@@ -38,10 +38,13 @@ TEST_F (QvFlatMenu, BoxTextLabelPlacementAndFont)
 
 TEST_F (QvFlatMenu, FlatBoxSquareOutlineAndArrowsDimmedWhenDisabled)
 {
-    struct Case { bool enabled; int alpha; };
-    for (auto c : { Case { true, 153 }, Case { false, 77 } })   // 0.6 and 0.3 of 255, rounded
+    // The arrow colour's own alpha is multiplied by 0.6 or 0.3 (rounded), not replaced.
+    struct Case { bool enabled; juce::uint32 arrow; int alpha; };
+    for (auto c : { Case { true, 0xffffffff, 153 }, Case { false, 0xffffffff, 76 },
+                    Case { true, 0x80ffffff, 77 }, Case { false, 0x80ffffff, 38 } })
     {
         box.setEnabled (c.enabled);
+        box.setColour (juce::ComboBox::arrowColourId, juce::Colour (c.arrow));
         auto rec = QvRecordingContext::record (100, 20, [&] (juce::Graphics& g)
         { kit.drawComboBox (g, 100, 20, false, 72, 0, 28, 20, box); });
 
@@ -50,8 +53,8 @@ TEST_F (QvFlatMenu, FlatBoxSquareOutlineAndArrowsDimmedWhenDisabled)
         EXPECT_EQ (qvlaf::pixel (rec->image, 10, 10).getARGB(), 0xff101010u);
         // Inside the upper triangle (x 86, y 7) and the lower (x 86, y 13); the gap between them.
         const auto expected = juce::Colour (0xff101010).overlaidWith (juce::Colours::white.withAlpha ((juce::uint8) c.alpha));
-        EXPECT_TRUE (qvtest::coloursNear (qvlaf::pixel (rec->image, 86, 7), expected)) << c.enabled;
-        EXPECT_TRUE (qvtest::coloursNear (qvlaf::pixel (rec->image, 86, 13), expected)) << c.enabled;
+        EXPECT_TRUE (qvtest::coloursNear (qvlaf::pixel (rec->image, 86, 7), expected)) << c.enabled << " " << c.arrow;
+        EXPECT_TRUE (qvtest::coloursNear (qvlaf::pixel (rec->image, 86, 13), expected)) << c.enabled << " " << c.arrow;
         EXPECT_EQ (qvlaf::pixel (rec->image, 86, 10).getARGB(), 0xff101010u);
         EXPECT_EQ (qvlaf::pixel (rec->image, 76, 7).getARGB(), 0xff101010u);   // left of the arrows
 

@@ -143,8 +143,8 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
     kit.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff00ffff));
 
     // An item's own colour (given by the menu) replaces the table's text colour, except under
-    // the highlight.
-    const juce::Colour given (0xff123456);
+    // the highlight. Its alpha is multiplied, not replaced, for an inactive item.
+    const juce::Colour given (0x80123456);
 
     struct Case { bool active, highlighted; const juce::Colour* itemColour; juce::uint32 text; bool filled; };
     const Case cases[] = {
@@ -152,9 +152,9 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
         { true,  true,  nullptr, 0xff00ffff, true },
         { false, false, nullptr, 0x80eeeeee, false },
         { false, true,  nullptr, 0x80eeeeee, false },    // an inactive item is never highlighted
-        { true,  false, &given,  0xff123456, false },
+        { true,  false, &given,  0x80123456, false },
         { true,  true,  &given,  0xff00ffff, true },
-        { false, false, &given,  0x80123456, false },
+        { false, false, &given,  0x40123456, false },
     };
 
     for (auto& c : cases)
