@@ -2,11 +2,11 @@
 # headless test program; the files under <dir>/xvfb need a desktop (popup menus, alerts,
 # choosers, clipboard) and form a second program that runs under its own virtual X server.
 function(qv_add_gui_tests name dir)
+  # Any folder named xvfb, at any depth (tests/editor/frame/xvfb as well as tests/editor/xvfb).
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  file(GLOB_RECURSE xsources CONFIGURE_DEPENDS ${dir}/xvfb/*.cpp)
-  if(xsources)
-    list(REMOVE_ITEM sources ${xsources})
-  endif()
+  set(xsources ${sources})
+  list(FILTER xsources INCLUDE REGEX "/xvfb/")
+  list(FILTER sources EXCLUDE REGEX "/xvfb/")
   # Test discovery cannot forward a list-valued property, so each variable goes in a property of
   # its own; pictures land in test-output beside each program (its working directory).
   set(env ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home"

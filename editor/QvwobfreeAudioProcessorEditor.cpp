@@ -23,7 +23,7 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
     fillOutputNoteComboIds();
 
     // Every component without a look of its own, every alert and popup menu, every font.
-    QvLookAndFeelReset::setDefault (&mainLookAndFeel);
+    defaultLookAndFeel = std::make_unique<QvDefaultLookAndFeelScope> (mainLookAndFeel);
     mainLookAndFeel.setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xcc040404));
     mainLookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xbbffffff));
     mainLookAndFeel.setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xffffffff));
@@ -77,6 +77,7 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
                      (int) ((float) baseWidth * 8.0f), (int) ((float) baseHeight * 8.0f));
     getConstrainer()->setFixedAspectRatio (baseAspectRatio);
 
+    tooltipLine.setName ("tooltip");
     addAndMakeVisible (tooltipLine);
     tooltipLine.setLookAndFeel (&tooltipLookAndFeel);
     tooltipLine.setJustificationType (juce::Justification::centredLeft);
@@ -91,8 +92,12 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
 
 QvwobfreeAudioProcessorEditor::~QvwobfreeAudioProcessorEditor()
 {
+    // An open menu is drawn by the default look-and-feel, which dies with this editor: take the
+    // menus down first. Their callbacks then find the editor gone.
+    juce::PopupMenu::dismissAllActiveMenus();
     stopTimer (kTimerWindowSize);
-    QvLookAndFeelReset::setDefault (nullptr);
+    // Back to the default of another editor still open, else to none.
+    defaultLookAndFeel.reset();
     QvLookAndFeelReset::clear ({ &setAllButton, &noteMenuButton, &tooltipLine, mainPanel.get() });
     // Everything below styled by a member look-and-feel goes back to the default before those die.
     QvLookAndFeelReset::clearTree (*this);

@@ -3,6 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
+#include "laf/QvCLAF_Main.h"
+#include "laf/QvDefaultLookAndFeelScope.h"
+#include "laf/TooltipComponent.h"
+#include "laf/labels/QvCLAF_TooltipLabel.h"
 
 class QvwobfreeAudioProcessor;
 class QvWOB_GuiMain;
@@ -75,9 +79,11 @@ protected:
     virtual void closeNoteSettingWindow();
 
     // Look-and-feel objects first: they outlive every widget they style.
-    juce::LookAndFeel_V4 mainLookAndFeel;
+    QvCLAF_Main mainLookAndFeel;
     juce::LookAndFeel_V4 setAllButtonLookAndFeel;
-    juce::LookAndFeel_V4 tooltipLookAndFeel;
+    QvCLAF_TooltipLabel tooltipLookAndFeel;
+    // mainLookAndFeel is the framework's default while this editor is the newest one open.
+    std::unique_ptr<QvDefaultLookAndFeelScope> defaultLookAndFeel;
 
     std::unique_ptr<QvWOB_GuiMain> mainPanel;
     std::unique_ptr<juce::Component> noteSettingPanel;
@@ -92,7 +98,7 @@ protected:
     juce::HashMap<juce::String, ActionTarget> msliderCtrlIds { 101 };
     juce::HashMap<juce::String, ActionTarget> outputNoteComboIds { 101 };
 
-    juce::Label tooltipLine { "tooltip" };
+    TooltipComponent tooltipLine;
     QvwobfreeAudioProcessor& processor;
 
 private:
