@@ -30,10 +30,25 @@ TEST_F (QvFlatMenu, BoxTextLabelPlacementAndFont)
     // The label is the box's only child; the box positions it in resized().
     auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
     ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (1, 1, 72, 19));
-    EXPECT_EQ (label->getFont().getTypefaceName(), "Exo2 Regular");
-    EXPECT_NEAR (label->getFont().getHeightInPoints(), 13.0f, 1.0e-3f);     // round(12.6)
-    EXPECT_FLOAT_EQ (label->getMinimumHorizontalScale(), 0.1f);
+    // The justification the box has set survives every placement.
+    box.setJustificationType (juce::Justification::centredRight);
+
+    struct Case { int w, h; juce::Rectangle<int> bounds; float points; };
+    const Case cases[] = {
+        { 100, 20, { 1, 1, 72, 19 }, 13.0f },       // round(28), round(0.6); round(12.6)
+        { 120, 34, { 1, 1, 86, 33 }, 21.0f },       // round(33.6), round(1.02); round(21.42)
+        { 60, 14, { 1, 1, 43, 14 }, 9.0f },         // round(16.8), round(0.42); round(8.82)
+    };
+
+    for (auto& c : cases)
+    {
+        box.setSize (c.w, c.h);
+        EXPECT_EQ (label->getBounds(), c.bounds) << c.w << " x " << c.h;
+        EXPECT_EQ (label->getFont().getTypefaceName(), "Exo2 Regular");
+        EXPECT_NEAR (label->getFont().getHeightInPoints(), c.points, 1.0e-3f) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ (label->getMinimumHorizontalScale(), 0.1f);
+        EXPECT_EQ (label->getJustificationType(), juce::Justification::centredRight);
+    }
 }
 
 TEST_F (QvFlatMenu, FlatBoxSquareOutlineAndArrowsDimmedWhenDisabled)
