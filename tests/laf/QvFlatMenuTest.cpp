@@ -98,6 +98,7 @@ TEST_F (QvFlatMenu, PopupItemFontHeightFollowsTheItemHeight)
         { 24, 18.0f, 1.0f + 5.0f + 18.0f },            // trunc(18.0); icon area round(22 / 1.2)
         { 10, 8.0f / 1.2f, 1.0f + 5.0f + 7.0f },       // trunc(7.5) = 7, capped at 8 / 1.2
         { 19, 14.0f, 1.0f + 5.0f + 14.0f },            // trunc(14.25); round(17 / 1.2)
+        { 26, 19.0f, 1.0f + 5.0f + 20.0f },            // trunc(19.5), where rounding gives 20
     };
 
     for (auto& c : cases)
