@@ -230,6 +230,20 @@ TEST_F (QvMain, PopupShortcutAndSubmenuArrow)
     for (int x = 180; x < 195; ++x)
         arrow = arrow || qvlaf::pixel (rec->image, x, 12).getAlpha() > 0;
     EXPECT_TRUE (arrow);
+
+    // An open ">" pointing right: arrow height a = 0.6 x the 17-pixel font's ascent (8.49 for
+    // Exo 2), trunc(a) = 8 taken off the right of the text row (x 6 to 194), so its ends stand
+    // at x 186, y 12 -/+ a / 2 and its tip at x 186 + 0.6 a = 191, y 12.
+    struct Px { int x, y; bool touched; };
+    const Px arrowPixels[] = {
+        { 186, 8, true }, { 186, 15, true },    // the two ends
+        { 191, 12, true },                      // the tip
+        { 186, 12, false },                     // open: nothing between the ends
+        { 191, 8, false }, { 191, 15, false },  // a "<" would cross here
+        { 194, 12, false },                     // nothing beyond the tip
+    };
+    for (auto& p : arrowPixels)
+        EXPECT_EQ (qvlaf::pixel (rec->image, p.x, p.y).getAlpha() > 0, p.touched) << p.x << ", " << p.y;
 }
 
 TEST_F (QvMain, AlertMetricsAndFonts)
