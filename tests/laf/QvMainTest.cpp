@@ -282,6 +282,15 @@ TEST_F (QvMain, TooltipBoundsSideDependsOnTheParentCentre)
     const auto layout = QvCLAF_Main::makeTooltipLayout ("Randomise block", juce::Colours::black);
     const int w = (int) (layout.getWidth() + 14.0f), h = (int) (layout.getHeight() + 6.0f);
 
-    EXPECT_EQ (kit.getTooltipBounds ("Randomise block", { 100, 100 }, parent), juce::Rectangle<int> (124, 106, w, h));
-    EXPECT_EQ (kit.getTooltipBounds ("Randomise block", { 700, 600 }, parent), juce::Rectangle<int> (700 - (w + 12), 600 - (h + 6), w, h));
+    ASSERT_GT (114 + w, 200);     // so that the last row does not fit at x 114
+
+    struct Case { juce::Rectangle<int> parent; juce::Point<int> pos; juce::Rectangle<int> expected; };
+    const Case cases[] = {
+        { parent, { 100, 100 }, { 124, 106, w, h } },
+        { parent, { 700, 600 }, { 700 - (w + 12), 600 - (h + 6), w, h } },
+        { parent, { 500, 400 }, { 524, 406, w, h } },                        // on the centre: not right of it, not below
+        { { 0, 0, 200, 100 }, { 90, 40 }, { 200 - w, 46, w, h } },           // pushed back into the parent
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (kit.getTooltipBounds ("Randomise block", c.pos, c.parent), c.expected) << c.pos.toString();
 }
