@@ -79,11 +79,11 @@ std::unique_ptr<juce::XmlElement> QvPresetFiles::readArchive (const juce::File& 
     if (! archive.existsAsFile() || archive.getSize() > kMaxBytes)
         return {};
 
-    juce::FileInputStream in (archive);
-    if (! in.openedOk())
+    juce::MemoryBlock bytes;
+    if (! archive.loadFileAsData (bytes))
         return {};
 
-    return readArchiveStream (in);
+    return readArchive (bytes.getData(), bytes.getSize());
 }
 
 std::unique_ptr<juce::XmlElement> QvPresetFiles::readArchive (const void* data, size_t numBytes)
@@ -91,43 +91,79 @@ std::unique_ptr<juce::XmlElement> QvPresetFiles::readArchive (const void* data, 
     if (data == nullptr || numBytes == 0 || numBytes > (size_t) kMaxBytes)
         return {};
 
-    juce::MemoryInputStream in (data, numBytes, false);
-    return readArchiveStream (in);
-}
-
-std::unique_ptr<juce::XmlElement> QvPresetFiles::readArchiveStream (juce::InputStream& in)
-{
-    juce::ZipFile zip (in);
-    if (zip.getNumEntries() < 1)
-        return {};
-
-    const auto* entry = zip.getEntry (0);
-    if (entry == nullptr || entry->uncompressedSize > kMaxBytes)
-        return {};
-
     juce::MemoryBlock text;
-    {
-        std::unique_ptr<juce::InputStream> entryStream (zip.createStreamForEntry (0));
-        if (entryStream == nullptr)
-            return {};
-
-        // The size in the archive may lie: read no more than the cap allows, whatever it says.
-        char buffer[16384];
-        for (;;)
-        {
-            const int got = entryStream->read (buffer, (int) sizeof (buffer));
-            if (got <= 0)
-                break;
-            if ((juce::int64) text.getSize() + got > kMaxBytes)
-                return {};
-            text.append (buffer, (size_t) got);
-        }
-    }
-
-    if (text.isEmpty())
+    if (! readFirstEntry (static_cast<const juce::uint8*> (data), numBytes, text) || text.isEmpty())
         return {};
 
     return QvStateXmlParser::parseUtf8 (static_cast<const char*> (text.getData()), text.getSize());
+}
+
+bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::MemoryBlock& content)
+{
+    // Read here rather than by the framework's archive class, which asserts on names that are not
+    // UTF-8 and trusts the sizes it finds: every offset and size is checked against the bytes.
+    auto u16 = [zip] (size_t at) { return (size_t) juce::ByteOrder::littleEndianShort (zip + at); };
+    auto u32 = [zip] (size_t at) { return (size_t) juce::ByteOrder::littleEndianInt (zip + at); };
+    constexpr size_t endRecordSize = 22, centralHeaderSize = 46, localHeaderSize = 30;
+
+    if (size < endRecordSize)
+        return false;
+
+    // The end record is the last thing in the archive, followed by at most a 64 KiB comment.
+    size_t end = size - endRecordSize + 1;
+    const size_t lowest = size - endRecordSize > 0xffff ? size - endRecordSize - 0xffff : 0;
+    bool foundEnd = false;
+    while (end-- > lowest)
+        if (u32 (end) == 0x06054b50)
+        {
+            foundEnd = true;
+            break;
+        }
+
+    if (! foundEnd || u16 (end + 10) == 0)
+        return false;
+
+    const size_t central = u32 (end + 16);
+    if (central > end || end - central < centralHeaderSize || u32 (central) != 0x02014b50)
+        return false;
+
+    const size_t method = u16 (central + 10);
+    const size_t packedSize = u32 (central + 20);
+    const size_t plainSize = u32 (central + 24);
+    const size_t local = u32 (central + 42);
+
+    if ((method != 0 && method != 8) || plainSize > (size_t) kMaxBytes || packedSize > size)
+        return false;
+
+    if (local > central || central - local < localHeaderSize || u32 (local) != 0x04034b50)
+        return false;
+
+    const size_t start = local + localHeaderSize + u16 (local + 26) + u16 (local + 28);
+    if (start > central || central - start < packedSize)
+        return false;
+
+    if (method == 0)
+    {
+        content.replaceAll (zip + start, packedSize);
+        return true;
+    }
+
+    juce::MemoryInputStream packed (zip + start, packedSize, false);
+    juce::GZIPDecompressorInputStream inflater (&packed, false, juce::GZIPDecompressorInputStream::deflateFormat);
+
+    // The sizes in the archive may lie: no more than the cap is read, whatever they say.
+    char buffer[16384];
+    for (;;)
+    {
+        const int got = inflater.read (buffer, (int) sizeof (buffer));
+        if (got <= 0)
+            break;
+        if ((juce::int64) content.getSize() + got > kMaxBytes)
+            return false;
+        content.append (buffer, (size_t) got);
+    }
+
+    return true;
 }
 
 QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)

@@ -64,5 +64,7 @@ public:
     static juce::Result writeArchive (const juce::XmlElement& state, const SaveTarget& target);
 
 private:
-    static std::unique_ptr<juce::XmlElement> readArchiveStream (juce::InputStream& in);
+    // The bytes of an archive's first entry, stored or deflated; false when the archive is not
+    // well formed or the entry is beyond the cap.
+    static bool readFirstEntry (const juce::uint8* zip, size_t size, juce::MemoryBlock& content);
 };

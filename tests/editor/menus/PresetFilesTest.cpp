@@ -120,6 +120,17 @@ TEST (QvPresetFiles, LoadReadsTheFirstEntryWhateverItsName)
 
     f.load (f.root["odd.zip"]);
     EXPECT_EQ (f.p.getPresetName(), juce::String ("Renamed"));
+
+    // An entry name that is not UTF-8 (the framework's archive reader asserts on it).
+    auto zip = zipOf ({ { "n.qvpreset", xml.getMemoryBlock() } });
+    auto* bytes = static_cast<char*> (zip.getData());
+    for (size_t i = 0; i + 10 <= zip.getSize(); ++i)
+        if (memcmp (bytes + i, "n.qvpreset", 10) == 0)
+            bytes[i] = (char) 0xff;
+    writeFile (f.root["latin.zip"], zip);
+    f.p.setPresetName ("Before");
+    f.load (f.root["latin.zip"]);
+    EXPECT_EQ (f.p.getPresetName(), juce::String ("Renamed"));
 }
 
 TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
