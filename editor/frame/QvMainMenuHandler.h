@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "QvMenuDesktop.h"
+#include "laf/QvCLAF_Main.h"
 #include "QvPresetFiles.h"
 
 class QvwobfreeAudioProcessor;
@@ -92,8 +93,8 @@ protected:
     virtual QvWOB_TrkNotesSettingPanel* getNoteSettingPanel() { return nullptr; }
     virtual juce::Rectangle<int> getNoteSettingArea() const { return {}; }
 
-    // The popup look-and-feel; the editor may replace it by its kit's menu look.
-    juce::LookAndFeel_V4 popupLookAndFeel;
+    // Every menu of the handler is drawn by it.
+    QvCLAF_Main popupLookAndFeel;
 
 private:
     std::function<void (int)> guarded (std::function<void (int)> done);

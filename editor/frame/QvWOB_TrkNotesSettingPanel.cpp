@@ -1,9 +1,14 @@
 #include "QvWOB_TrkNotesSettingPanel.h"
 
+#include "editor/common/QvLookAndFeelReset.h"
+#include "laf/QvTrackColours.h"
+
 namespace
 {
-    const juce::uint32 kColumnColours[] = { 0xff4897d8, 0xffffdb5c, 0xfffa6e59, 0xff505050,
-                                            0xff505050, 0xff505050, 0xff505050, 0xff505050 };
+    juce::Font titleFont (int titleHeight, float k)
+    {
+        return QvCLAF_Base::kitFont ("Exo2 Light", QvCLAF_Base::pointHeight (k, titleHeight, QvCLAF_Base::PointForm::truncated));
+    }
 
     int part (float fraction, int size) { return (int) (fraction * (float) size); }
     int max0 (int v) { return juce::jmax (0, v); }
@@ -30,7 +35,7 @@ QvWOB_TrkNotesSettingPanel::QvWOB_TrkNotesSettingPanel()
 
 QvWOB_TrkNotesSettingPanel::~QvWOB_TrkNotesSettingPanel()
 {
-    closeButton.setLookAndFeel (nullptr);
+    QvLookAndFeelReset::clear ({ &closeButton });
 }
 
 void QvWOB_TrkNotesSettingPanel::setCloseListener (juce::Button::Listener* listener)
@@ -106,17 +111,17 @@ void QvWOB_TrkNotesSettingPanel::paint (juce::Graphics& g)
     g.drawRect (wholeArea.toFloat(), (float) juce::jmax (1, part (0.003f, getHeight())));
 
     g.setColour (juce::Colour (0xffdddddd));
-    g.setFont (juce::Font ((float) part (0.75f, titleArea.getHeight())));
+    g.setFont (titleFont (titleArea.getHeight(), 0.75f));
     g.drawFittedText ("Track Output Note Setting", titleArea, juce::Justification::centred, 1, 0.3f);
 
     // Each heading stands above its column.
     const auto& firstRow = rows[0];
 
-    g.setFont (juce::Font ((float) part (0.68f, titleArea.getHeight())));
+    g.setFont (titleFont (titleArea.getHeight(), 0.68f));
     for (int t = 0; t < QvWOB_TrkNotesSettingUnit::kNumTracks; ++t)
     {
         const auto& box = firstRow.comboAreas[(size_t) t];
-        g.setColour (juce::Colour (kColumnColours[t]));
+        g.setColour (trackColour (t));
         g.drawFittedText ("Track" + juce::String (t + 1),
                           { box.getX() + rowAreas[0].getX(), headerArea.getY(), box.getWidth(), box.getHeight() },
                           juce::Justification::centred, 1, 0.3f);

@@ -5,7 +5,7 @@
 // The output-note window's content: a heading, a column per track and a row per output-note set,
 // and a Close button. Its boxes and its button report to the editor by component ID; the window
 // edits only the stored sets.
-class QvWOB_TrkNotesSettingPanel : public juce::Component
+class QvWOB_TrkNotesSettingPanel : public QvWOB_GuiCommon
 {
 public:
     static constexpr int kNumSets = 8;

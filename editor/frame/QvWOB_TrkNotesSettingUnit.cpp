@@ -1,10 +1,11 @@
 #include "QvWOB_TrkNotesSettingUnit.h"
 
+#include "editor/common/QvLookAndFeelReset.h"
+#include "laf/QvTrackColours.h"
+
 namespace
 {
     const char* const kNoteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    const juce::uint32 kColumnColours[] = { 0xff4897d8, 0xffffdb5c, 0xfffa6e59, 0xff505050,
-                                            0xff505050, 0xff505050, 0xff505050, 0xff505050 };
 
     int part (float fraction, int size) { return (int) (fraction * (float) size); }
     int max0 (int v) { return juce::jmax (0, v); }
@@ -26,7 +27,7 @@ QvWOB_TrkNotesSettingUnit::QvWOB_TrkNotesSettingUnit()
     for (int t = 0; t < kNumTracks; ++t)
     {
         auto& combo = combos[(size_t) t];
-        const juce::Colour trackColour (kColumnColours[t]);
+        const auto colour = trackColour (t);
 
         addAndMakeVisible (combo);
         combo.setName ("Track Output Note");
@@ -39,8 +40,8 @@ QvWOB_TrkNotesSettingUnit::QvWOB_TrkNotesSettingUnit()
         for (int n = 0; n < 128; ++n)
             combo.addItem (noteName (n), n + 1);
 
-        combo.setColour (juce::ComboBox::textColourId, lightened (trackColour));
-        combo.setColour (juce::ComboBox::outlineColourId, trackColour.withAlpha ((juce::uint8) 0x73));
+        combo.setColour (juce::ComboBox::textColourId, lightened (colour));
+        combo.setColour (juce::ComboBox::outlineColourId, colour.withAlpha ((juce::uint8) 0x73));
     }
 
     comboLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xffdddddd));
@@ -54,7 +55,7 @@ QvWOB_TrkNotesSettingUnit::QvWOB_TrkNotesSettingUnit()
 QvWOB_TrkNotesSettingUnit::~QvWOB_TrkNotesSettingUnit()
 {
     for (auto& combo : combos)
-        combo.setLookAndFeel (nullptr);
+        QvLookAndFeelReset::clear ({ &combo });
 }
 
 void QvWOB_TrkNotesSettingUnit::calcLayout()
@@ -90,6 +91,7 @@ void QvWOB_TrkNotesSettingUnit::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff030303));
     g.setColour (juce::Colour (0xffaaaaaa));
-    g.setFont (juce::Font ((float) part (0.5f, labelArea.getHeight())));
+    g.setFont (QvCLAF_Base::kitFont ("Exo2 Light", QvCLAF_Base::pointHeight (0.5f, labelArea.getHeight(),
+                                                                            QvCLAF_Base::PointForm::truncated)));
     g.drawFittedText ("Set" + juce::String (noteSetIndex + 1) + " :", labelArea, juce::Justification::centred, 1, 0.3f);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/common/QvWOB_GuiCommon.h"
+#include "laf/QvCLAF_FlatMenu.h"
 
 #include <array>
 
 // One row of the output-note window: the eight tracks' note boxes of one output-note set.
-class QvWOB_TrkNotesSettingUnit : public juce::Component
+class QvWOB_TrkNotesSettingUnit : public QvWOB_GuiCommon
 {
 public:
     static constexpr int kNumTracks = 8;
@@ -27,7 +28,7 @@ public:
     std::array<juce::Rectangle<int>, kNumTracks> comboAreas;
 
 private:
-    juce::LookAndFeel_V4 comboLook;
+    QvCLAF_FlatMenu comboLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvWOB_TrkNotesSettingUnit)
 };

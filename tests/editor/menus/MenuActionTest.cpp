@@ -13,6 +13,7 @@ namespace
 
 TEST (QvMenuActions, InitializeResetsParametersAndNamesTheState)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     setNormalised (p, "t1_b1_v1", 0.1f);
@@ -30,6 +31,7 @@ TEST (QvMenuActions, InitializeResetsParametersAndNamesTheState)
 
 TEST (QvMenuActions, PresetFolderIsChosenInsideTheEditor)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     TempFolder root;
@@ -51,6 +53,7 @@ TEST (QvMenuActions, PresetFolderIsChosenInsideTheEditor)
 
 TEST (QvMenuActions, OpenPresetFolderOpensOnlyAnExistingFolder)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     TempFolder root;
@@ -120,6 +123,7 @@ TEST (QvMenuActions, TheRealFolderOpenerPassesThePathAsOneArgumentWithoutAShell)
 
 TEST (QvMenuActions, LinksAboutAndWindowSize)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
 
@@ -145,6 +149,7 @@ TEST (QvMenuActions, LinksAboutAndWindowSize)
 
 TEST (QvMenuActions, LoadingAnOutputNoteSetSetsAllEightTracks)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     for (int t = 0; t < 8; ++t)
@@ -157,6 +162,7 @@ TEST (QvMenuActions, LoadingAnOutputNoteSetSetsAllEightTracks)
 
 TEST (QvMenuActions, CopyAndPasteGoThroughTheClipboard)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     setNormalised (p, "t2_b3_p4", 0.3f);
@@ -188,6 +194,7 @@ TEST (QvMenuActions, CopyAndPasteGoThroughTheClipboard)
 
 TEST (QvMenuActions, PresetIdsLoadOnlyWhenNoStateIsLoading)
 {
+    qvtest::EditorSettingsFolder settings;
     TestProcessor p;
     TestHandler h (p);
     TempFolder root;
@@ -214,6 +221,7 @@ TEST (QvMenuActions, PresetIdsLoadOnlyWhenNoStateIsLoading)
 
 TEST (QvMenuActions, DialogAnswersAfterTheEditorIsGoneAreDropped)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     TempFolder root;

@@ -22,6 +22,7 @@ namespace
 
 TEST (QvMenuBuilders, MainMenuItemsInOrder)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
 
@@ -35,6 +36,7 @@ TEST (QvMenuBuilders, MainMenuItemsInOrder)
 
 TEST (QvMenuBuilders, OutputNoteAndNumberMenus)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
 
@@ -51,6 +53,7 @@ TEST (QvMenuBuilders, OutputNoteAndNumberMenus)
 
 TEST (QvMenuBuilders, ShowOptionsFollowTheEditorSize)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     juce::TextButton button;
@@ -94,6 +97,7 @@ TEST (QvMenuBuilders, ShowOptionsFollowTheEditorSize)
 
 TEST (QvMenuBuilders, AnswersAfterTheEditorIsGoneAreDropped)
 {
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     int calls = 0;
@@ -114,6 +118,7 @@ TEST (QvMenuBuilders, PresetMenuListsFoldersThenRootWithIdsInMenuOrder)
         writeFile (root[name], any);
     root["Empty"].createDirectory();
 
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     TestHandler h (p);
     const auto items = itemsOf (h.createPresetMenu (root.folder.getFullPathName()));

@@ -8,6 +8,7 @@
 #include "editor/frame/QvMainMenuHandler.h"
 #include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
 #include "tests/common/ProcessorTimers.h"
+#include "tests/editor/frame/EditorTestSupport.h"
 
 namespace qvmenus
 {

@@ -1,5 +1,7 @@
 #include "MenuTestSupport.h"
 
+#include "laf/QvCLAF_Main.h"
+#include "laf/QvDefaultLookAndFeelScope.h"
 #include "tests/common/GuiTestSupport.h"
 
 using namespace qvmenus;
@@ -76,6 +78,10 @@ TEST (QvNoteSettingWindow, LayoutAtTheEditorsNoteSettingArea)
 
 TEST (QvNoteSettingWindow, RendersTheStoredSets)
 {
+    // As in the editor: the kit's general look is the default and serves the embedded faces.
+    QvCLAF_Main mainLook;
+    QvDefaultLookAndFeelScope scope (mainLook);
+    qvtest::EditorSettingsFolder settings;
     QvwobfreeAudioProcessor p;
     p.setOutputNote (2, 1, 76);  // D#4
     QvWOB_TrkNotesSettingPanel panel;

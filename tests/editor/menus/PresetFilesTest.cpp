@@ -36,6 +36,7 @@ namespace
             h.handleMenuItem (index + 1);
         }
 
+        qvtest::EditorSettingsFolder settings;
         TempFolder root;
         QvwobfreeAudioProcessor p;
         TestHandler h { p };
