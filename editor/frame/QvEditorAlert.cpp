@@ -1,17 +1,12 @@
 #include "QvEditorAlert.h"
 
 QvEditorAlert::QvEditorAlert (juce::Component& ownerToCover, const juce::String& message, juce::MessageBoxIconType icon,
-                              const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> onDone)
+                              const juce::StringArray& buttons, std::function<void (int)> onDone)
     : owner (&ownerToCover), done (std::move (onDone))
 {
-    window = std::make_unique<juce::AlertWindow> (juce::String(), message, icon, &ownerToCover);
-
-    for (const auto& [text, result] : buttons)
-    {
-        const auto key = text == "OK" ? juce::KeyPress (juce::KeyPress::returnKey)
-                       : text == "Cancel" ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress();
-        window->addButton (text, result, key);
-    }
+    jassert (buttons.size() >= 1 && buttons.size() <= 3);
+    window.reset (ownerToCover.getLookAndFeel().createAlertWindow ({}, message, buttons[0], buttons[1], buttons[2],
+                                                                   icon, juce::jlimit (1, 3, buttons.size()), &ownerToCover));
 
     // The window's own buttons would end a modal state that does not exist here.
     for (auto* child : window->getChildren())

@@ -9,10 +9,11 @@ class QvEditorAlert : public juce::Component,
                       private juce::ComponentListener
 {
 public:
-    // Buttons in order, as (text, result); the result of the chosen one reaches done later, from
-    // the message loop. A button text "OK" answers Return, "Cancel" answers Escape.
+    // One to three buttons, made by the owner's look-and-feel as for any alert window (with
+    // two, the first answers 1 and the second 0); the chosen button's result reaches done later,
+    // from the message loop.
     QvEditorAlert (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon,
-                   const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> done);
+                   const juce::StringArray& buttons, std::function<void (int)> done);
     ~QvEditorAlert() override;
 
     void paint (juce::Graphics&) override;

@@ -17,7 +17,7 @@ void QvMenuDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu
 }
 
 void QvMenuDesktop::openAlert (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon,
-                               const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> done)
+                               const juce::StringArray& buttons, std::function<void (int)> done)
 {
     // One box at a time: a new one replaces an open one, which then gives no answer.
     alert.reset();
@@ -34,12 +34,12 @@ void QvMenuDesktop::openAlert (juce::Component& owner, const juce::String& messa
 
 void QvMenuDesktop::showMessage (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon)
 {
-    openAlert (owner, message, icon, { { "OK", 1 } }, {});
+    openAlert (owner, message, icon, { "OK" }, {});
 }
 
 void QvMenuDesktop::askOkCancel (juce::Component& owner, const juce::String& message, std::function<void (bool)> done)
 {
-    openAlert (owner, message, juce::MessageBoxIconType::QuestionIcon, { { "OK", 1 }, { "Cancel", 0 } },
+    openAlert (owner, message, juce::MessageBoxIconType::QuestionIcon, { "OK", "Cancel" },
                [done = std::move (done)] (int result) { if (done) done (result == 1); });
 }
 
@@ -53,6 +53,12 @@ void QvMenuDesktop::launchChooser (juce::Component& owner, const juce::String& t
         if (done)
             done (fc.getResult());
     });
+
+    // The dialog takes its default size, which a small editor cuts off: it is fitted inside.
+    const auto area = owner.getLocalBounds().reduced (juce::jmax (2, owner.getHeight() / 40));
+    for (auto* child : owner.getChildren())
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
+            box->setBounds (area.withSizeKeepingCentre (juce::jmin (area.getWidth(), 600), juce::jmin (area.getHeight(), 500)));
 }
 
 void QvMenuDesktop::chooseFileToSave (juce::Component& owner, const juce::String& title, const juce::File& start,

@@ -43,7 +43,7 @@ public:
 
 private:
     void openAlert (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon,
-                    const std::vector<std::pair<juce::String, int>>& buttons, std::function<void (int)> done);
+                    const juce::StringArray& buttons, std::function<void (int)> done);
     void launchChooser (juce::Component& owner, const juce::String& title, const juce::File& start,
                         const juce::String& pattern, int flags, std::function<void (const juce::File&)> done);
 
