@@ -1,14 +1,12 @@
 # Test executables for the kit and the editor. Every .cpp under <dir> becomes part of one
-# headless test program; the files under a folder named xvfb need a desktop (popup menus, alerts,
+# headless test program; the files under <dir>/xvfb need a desktop (popup menus, alerts,
 # choosers, clipboard) and form a second program that runs under its own virtual X server.
 function(qv_add_gui_tests name dir)
+  # Any folder named xvfb, at any depth (tests/editor/frame/xvfb as well as tests/editor/xvfb).
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  # Any folder named xvfb at any depth (tests/editor/menus/xvfb as well as tests/editor/xvfb).
   set(xsources ${sources})
   list(FILTER xsources INCLUDE REGEX "/xvfb/")
-  if(xsources)
-    list(REMOVE_ITEM sources ${xsources})
-  endif()
+  list(FILTER sources EXCLUDE REGEX "/xvfb/")
   # Test discovery cannot forward a list-valued property, so each variable goes in a property of
   # its own; pictures land in test-output beside each program (its working directory).
   set(env ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home"

@@ -24,7 +24,7 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
     fillOutputNoteComboIds();
 
     // Every component without a look of its own, every alert and popup menu, every font.
-    QvLookAndFeelReset::setDefault (&mainLookAndFeel);
+    defaultLookAndFeel = std::make_unique<QvDefaultLookAndFeelScope> (mainLookAndFeel);
     mainLookAndFeel.setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xcc040404));
     mainLookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xbbffffff));
     mainLookAndFeel.setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xffffffff));
@@ -84,6 +84,7 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
                      (int) ((float) baseWidth * 8.0f), (int) ((float) baseHeight * 8.0f));
     getConstrainer()->setFixedAspectRatio (baseAspectRatio);
 
+    tooltipLine.setName ("tooltip");
     addAndMakeVisible (tooltipLine);
     tooltipLine.setLookAndFeel (&tooltipLookAndFeel);
     tooltipLine.setJustificationType (juce::Justification::centredLeft);
@@ -101,7 +102,8 @@ QvwobfreeAudioProcessorEditor::~QvwobfreeAudioProcessorEditor()
     // Open menus, boxes and choosers go first: they hold on to this window and its looks.
     dismissMenusAndDialogs();
     stopTimer (kTimerWindowSize);
-    QvLookAndFeelReset::setDefault (nullptr);
+    // Back to the default of another editor still open, else to none.
+    defaultLookAndFeel.reset();
     QvLookAndFeelReset::clear ({ &setAllButton, &noteMenuButton, &tooltipLine, mainPanel.get() });
     // Everything below styled by a member look-and-feel goes back to the default before those die.
     QvLookAndFeelReset::clearTree (*this);

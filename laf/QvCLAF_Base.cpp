@@ -82,7 +82,12 @@ namespace
     }
 }
 
-QvCLAF_Base::QvCLAF_Base() = default;
+QvCLAF_Base::QvCLAF_Base()
+{
+    // Kit objects are members of editor objects. One made before the framework is up is a static
+    // or a global, which the shut-down sweep would delete a second time.
+    jassert (juce::MessageManager::getInstanceWithoutCreating() != nullptr);
+}
 QvCLAF_Base::~QvCLAF_Base() = default;
 
 //==============================================================================

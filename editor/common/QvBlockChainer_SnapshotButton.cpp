@@ -1,5 +1,7 @@
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
 
+#include "laf/QvTrackColours.h"
+
 namespace
 {
     juce::StringArray slotTexts()
@@ -10,14 +12,6 @@ namespace
         return texts;
     }
 
-    // Until the kit's colour table is on this branch.
-    juce::Colour indexColour (int index)
-    {
-        static constexpr juce::uint32 colours[] = { 0xff4897d8, 0xffffdb5c, 0xfffa6e59, 0xff505050, 0xff505050,
-                                                    0xff505050, 0xff505050, 0xff505050, 0xff232323, 0xffffffff,
-                                                    0xff000000 };
-        return juce::Colour (colours[juce::jlimit (0, 10, index)]);
-    }
 }
 
 QvBlockChainer_SnapshotButton::QvBlockChainer_SnapshotButton()
@@ -50,14 +44,14 @@ void QvBlockChainer_SnapshotButton::setButtonTooltips (const juce::String& text)
 
 void QvBlockChainer_SnapshotButton::setTrackColours (int trackIndex)
 {
-    const auto c = indexColour (trackIndex);
+    const auto c = trackColour (trackIndex);
     applyScheme (c.brighter (0.2f), juce::Colour (0xff202020), c.brighter (0.5f), juce::Colour (0xff707070),
                  juce::Colour (0xff2c2c2c));
 }
 
 void QvBlockChainer_SnapshotButton::setChainerColours (int chainerIndex)
 {
-    const auto c = indexColour (chainerIndex);
+    const auto c = trackColour (chainerIndex);
     applyScheme (c.brighter (0.2f), c, c.brighter (0.3f), c.withAlpha ((juce::uint8) 0x7f), juce::Colour (0xff030303));
 }
 

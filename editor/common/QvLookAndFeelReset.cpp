@@ -16,10 +16,4 @@ namespace QvLookAndFeelReset
             if (child != nullptr)
                 clearTree (*child);
     }
-
-    void setDefault (juce::LookAndFeel* lookAndFeel)
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
 }

@@ -13,8 +13,4 @@ namespace QvLookAndFeelReset
 
     // Clears the look-and-feel of a component and of all its descendants.
     void clearTree (juce::Component& root);
-
-    // Makes a look-and-feel the framework's default (null: none). The typeface cache is keyed by
-    // name only and survives a change of default, so it is emptied with every change.
-    void setDefault (juce::LookAndFeel* lookAndFeel);
 }

@@ -1,5 +1,7 @@
 #include "editor/common/QvTrk_MasterChainerSelectButton.h"
 
+#include "laf/QvTrackColours.h"
+
 #include "core/engine/QvWOB_EngineTypes.h"
 #include "editor/common/QvLayoutRules.h"
 
@@ -13,13 +15,6 @@ namespace
         return texts;
     }
 
-    // Until the kit's colour table is on this branch.
-    juce::Colour indexColour (int index)
-    {
-        static constexpr juce::uint32 colours[] = { 0xff4897d8, 0xffffdb5c, 0xfffa6e59, 0xff505050, 0xff505050,
-                                                    0xff505050, 0xff505050, 0xff505050 };
-        return juce::Colour (colours[juce::jlimit (0, 7, index)]);
-    }
 
     constexpr int edgesOf[8] = {
         juce::Button::ConnectedOnRight | juce::Button::ConnectedOnBottom,
@@ -51,7 +46,7 @@ QvTrk_MasterChainerSelectButton::QvTrk_MasterChainerSelectButton()
         b->setConnectedEdges (edgesOf[i]);
         b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x00000000));
         b->setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
-        b->setColour (juce::TextButton::textColourOnId, indexColour (i).brighter (0.4f));
+        b->setColour (juce::TextButton::textColourOnId, trackColour (i).brighter (0.4f));
         b->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff606060));
     }
     setOpaque (true);

@@ -4,6 +4,10 @@
 
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
 #include "editor/frame/QvMainMenuHandler.h"
+#include "laf/QvCLAF_Main.h"
+#include "laf/QvDefaultLookAndFeelScope.h"
+#include "laf/TooltipComponent.h"
+#include "laf/labels/QvCLAF_TooltipLabel.h"
 
 class QvwobfreeAudioProcessor;
 class QvWOB_GuiMain;
@@ -83,9 +87,11 @@ protected:
     QvWOB_TrkNotesSettingPanel* getNoteSettingPanel() override { return noteSettingPanel.get(); }
 
     // Look-and-feel objects first: they outlive every widget they style.
-    juce::LookAndFeel_V4 mainLookAndFeel;
+    QvCLAF_Main mainLookAndFeel;
     juce::LookAndFeel_V4 setAllButtonLookAndFeel;
-    juce::LookAndFeel_V4 tooltipLookAndFeel;
+    QvCLAF_TooltipLabel tooltipLookAndFeel;
+    // mainLookAndFeel is the framework's default while this editor is the newest one open.
+    std::unique_ptr<QvDefaultLookAndFeelScope> defaultLookAndFeel;
 
     std::unique_ptr<QvWOB_GuiMain> mainPanel;
     std::unique_ptr<QvWOB_TrkNotesSettingPanel> noteSettingPanel;
@@ -100,7 +106,7 @@ protected:
     juce::HashMap<juce::String, ActionTarget> msliderCtrlIds { 101 };
     juce::HashMap<juce::String, ActionTarget> outputNoteComboIds { 101 };
 
-    juce::Label tooltipLine { "tooltip" };
+    TooltipComponent tooltipLine;
     QvwobfreeAudioProcessor& processor;
 
 private:

@@ -5,18 +5,16 @@
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_UpperPanelMain.h"
+#include "laf/QvCLAF_Base.h"
+
+#include "BinaryData.h"
 
 namespace
 {
     std::unique_ptr<juce::Drawable> loadInfoIcon()
     {
-        // The drawing comes with the embedded resources.
-        return {};
-    }
-
-    juce::Font titleFont (float pointHeight)
-    {
-        return juce::Font ("Exo2 Medium", 1.0f, juce::Font::bold).withPointHeight (pointHeight);
+        const auto svg = juce::XmlDocument::parse (juce::String::fromUTF8 (BinaryData::infosign_svg, BinaryData::infosign_svgSize));
+        return svg != nullptr ? juce::Drawable::createFromSVG (*svg) : nullptr;
     }
 }
 
@@ -57,7 +55,6 @@ QvWOB_GuiMain::QvWOB_GuiMain (juce::AudioProcessorValueTreeState& state, juce::S
 
 QvWOB_GuiMain::~QvWOB_GuiMain()
 {
-    QvLookAndFeelReset::setDefault (nullptr);
     cancelPendingUpdate();
     juce::MultiTimer::stopTimer (kTimerFollowMultiSlider);
     juce::MultiTimer::stopTimer (kTimerShowMasterChainer);
@@ -273,7 +270,7 @@ void QvWOB_GuiMain::paint (juce::Graphics& g)
                 (float) trackArea.getBottom(), 1.0f);
 
     g.setColour (juce::Colour (0xffd7d7d7));
-    g.setFont (titleFont ((float) QvLayoutRules::part (0.68f, titleArea.getHeight())));
+    g.setFont (QvCLAF_Base::kitFont ("Exo2 Medium", (float) QvLayoutRules::part (0.68f, titleArea.getHeight())));
     g.drawFittedText ("QV-WOB", titleArea, juce::Justification::left, 1, 0.3f);
     g.drawFittedText ("QV-Plugins", titleArea, juce::Justification::right, 1, 0.3f);
 

@@ -146,6 +146,34 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
     }
 }
 
+TEST_F (QvMain, PopupIconSitsInTheIconAreaWithNoGapAfterIt)
+{
+    juce::DrawableRectangle icon;
+    icon.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 40.0f, 40.0f)));
+    icon.setFill (juce::Colour (0xffff0000));
+
+    for (bool withIcon : { true, false })
+    {
+        auto rec = QvRecordingContext::record (200, 24, [&] (juce::Graphics& g)
+        { kit.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, false, ! withIcon, false, "Load", {}, withIcon ? &icon : nullptr, nullptr); });
+
+        // Text right after the 17-pixel icon area (the framework's fourth look-and-feel leaves a
+        // further 8 after an icon).
+        EXPECT_NEAR (rec->glyphs.front().transform.mat02, 23.0f, 0.01f) << withIcon;
+        // The icon (scaled down into 17 x 22, centred) or the tick lies within x 6..23.
+        bool inside = false, outside = false;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 23; ++x)
+                (x >= 6 ? inside : outside) |= qvlaf::pixel (rec->image, x, y).getAlpha() > 0;
+        EXPECT_TRUE (inside) << withIcon;
+        EXPECT_FALSE (outside) << withIcon;
+        if (withIcon)
+        {
+            EXPECT_EQ (qvlaf::pixel (rec->image, 14, 12).getARGB(), 0xffff0000u);
+        }
+    }
+}
+
 TEST_F (QvMain, PopupSeparatorUsesTheAlphaByte)
 {
     kit.setColour (juce::PopupMenu::textColourId, juce::Colour (0xffffffff));

@@ -15,6 +15,9 @@
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
 
+// Set by the corpus replay; this target checks every input whole anyway.
+bool qvFuzzCompareContentEveryInput = false;
+
 namespace
 {
     void require (bool condition, const char* what)

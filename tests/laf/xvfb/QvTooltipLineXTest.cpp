@@ -36,9 +36,17 @@ namespace
     class QvTooltipLineX : public qvlaf::KitTest
     {
     protected:
+        // The pointer arrives over a child of the window as the X event handler reports a motion
+        // to the window's peer (a warped pointer reaches a bare X server only now and then).
         void moveMouseTo (juce::Component& c)
         {
-            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (c.getScreenBounds().getCentre().toFloat());
+            auto* top = c.getTopLevelComponent();
+            auto* peer = top->getPeer();
+            ASSERT_NE (peer, nullptr);
+            const auto pos = top->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys(),
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
         }
     };
 }
@@ -53,6 +61,7 @@ TEST_F (QvTooltipLineX, FollowsThePointer)
     moveMouseTo (window.tip);
     EXPECT_TRUE (qvtest::pumpUntil ([&] { return window.line.getText() == "Randomise the block"; }, 3000))
         << window.line.getText();
+    qvtest::writePng (window.createComponentSnapshot (window.getLocalBounds()), "laf-TooltipComponent-window.png");
 
     moveMouseTo (window.plain);
     EXPECT_TRUE (qvtest::pumpUntil ([&] { return window.line.getText().isEmpty(); }, 3000));
@@ -69,7 +78,4 @@ TEST_F (QvTooltipLineX, FollowsThePointer)
     EXPECT_TRUE (qvtest::pumpUntil ([&] { return window.line.getText().isEmpty(); }, 3000));
     modal.exitModalState (0);
     qvtest::pumpMessages (50);
-
-    auto shot = window.createComponentSnapshot (window.getLocalBounds());
-    qvtest::writePng (shot, "laf-TooltipComponent-window.png");
 }
