@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
 
 // Set by the corpus replay; this target checks every input whole anyway.
 bool qvFuzzCompareContentEveryInput = false;
+std::vector<juce::MemoryBlock> qvFuzzFullSizeInputs();
 
 namespace
 {
@@ -86,6 +87,26 @@ namespace
     QvwobfreeAudioProcessor* processor = nullptr;
     Loader* loader = nullptr;
     juce::File folder;
+}
+
+// A preset as the plug-in saves it, of a full state: too large to commit, made at start.
+std::vector<juce::MemoryBlock> qvFuzzFullSizeInputs()
+{
+    std::vector<juce::MemoryBlock> inputs;
+    if (processor == nullptr)
+        return inputs;
+
+    for (int level : { 0, 1 })
+    {
+        juce::MemoryOutputStream xml;
+        processor->createStateXml()->writeTo (xml);
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (xml.getMemoryBlock(), true), level, "full.qvpreset", juce::Time());
+        juce::MemoryOutputStream zip;
+        builder.writeToStream (zip, nullptr);
+        inputs.push_back (zip.getMemoryBlock());
+    }
+    return inputs;
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
