@@ -18,6 +18,15 @@ namespace
         return (int) (fraction * (float) size);
     }
 
+    // Owns a look-and-feel until the next pass of the message loop or the framework's shutdown,
+    // whichever comes first.
+    struct LateLookAndFeel : juce::DeletedAtShutdown
+    {
+        explicit LateLookAndFeel (std::unique_ptr<QvCLAF_Main> l) : look (std::move (l)) {}
+        std::unique_ptr<QvCLAF_Main> look;
+        JUCE_DECLARE_WEAK_REFERENCEABLE (LateLookAndFeel)
+    };
+
     bool isUsablePath (const juce::String& path)
     {
        #if JUCE_WINDOWS
@@ -31,17 +40,26 @@ namespace
 QvMainMenuHandler::QvMainMenuHandler (QvwobfreeAudioProcessor& p)
     : processor (p), menuDesktop (std::make_unique<QvMenuDesktop>())
 {
-    popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xd9050505));
-    popupLookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colour (0xd0f5f5f5));
-    popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xd0dddddd));
-    popupLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xd0030303));
-    popupLookAndFeel.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff121212));
+    popupLookAndFeel->setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xd9050505));
+    popupLookAndFeel->setColour (juce::PopupMenu::textColourId, juce::Colour (0xd0f5f5f5));
+    popupLookAndFeel->setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xd0dddddd));
+    popupLookAndFeel->setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xd0030303));
+    popupLookAndFeel->setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff121212));
 }
 
 QvMainMenuHandler::~QvMainMenuHandler()
 {
-    // Menus hold on to the popup look-and-feel: they go before it does.
+    const bool menusWereOpen = juce::PopupMenu::dismissAllActiveMenus();
     dismissMenusAndDialogs();
+
+    // Dismissed menu windows are deleted by the next pass of the message loop and refer to the
+    // popup look-and-feel until then: it goes after them (messages run in order), or with the
+    // framework's shutdown when no pass comes.
+    if (menusWereOpen && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        auto* late = new LateLookAndFeel (std::move (popupLookAndFeel));
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<LateLookAndFeel> (late)] { delete weak.get(); });
+    }
 }
 
 void QvMainMenuHandler::dismissMenusAndDialogs()
@@ -64,7 +82,7 @@ void QvMainMenuHandler::setMenuDesktop (std::unique_ptr<QvMenuDesktop> desktop)
 juce::PopupMenu QvMainMenuHandler::createMainMenu()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
+    menu.setLookAndFeel (popupLookAndFeel.get());
     menu.addItem (kMenuSave, "Save");
     menu.addItem (kMenuSaveAs, "Save as...");
     menu.addItem (kMenuCopyToClipboard, "Copy to Clipboard");
@@ -89,7 +107,7 @@ juce::PopupMenu QvMainMenuHandler::createPresetMenu (const juce::String& folder)
 {
     presetPaths.clear();
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
+    menu.setLookAndFeel (popupLookAndFeel.get());
 
     if (! isUsablePath (folder))
         return menu;
@@ -106,7 +124,7 @@ juce::PopupMenu QvMainMenuHandler::createPresetMenu (const juce::String& folder)
     for (const auto& sub : listing.folders)
     {
         juce::PopupMenu subMenu;
-        subMenu.setLookAndFeel (&popupLookAndFeel);
+        subMenu.setLookAndFeel (popupLookAndFeel.get());
         for (const auto& file : sub.presets)
             addPreset (subMenu, file);
         menu.addSubMenu (sub.name, subMenu);
@@ -121,7 +139,7 @@ juce::PopupMenu QvMainMenuHandler::createPresetMenu (const juce::String& folder)
 juce::PopupMenu QvMainMenuHandler::createOutputNoteSetMenu()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
+    menu.setLookAndFeel (popupLookAndFeel.get());
     for (int s = 0; s < 8; ++s)
         menu.addItem (kMenuLoadNoteSet1 + s, "Set" + juce::String (s + 1));
     return menu;
@@ -130,7 +148,7 @@ juce::PopupMenu QvMainMenuHandler::createOutputNoteSetMenu()
 juce::PopupMenu QvMainMenuHandler::createTrackOutputNoteMenu()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
+    menu.setLookAndFeel (popupLookAndFeel.get());
     menu.addItem (kMenuOpenNoteSetting, "Open Track Output Note Setting");
     menu.addSubMenu ("Load Track Output Note Set", createOutputNoteSetMenu());
     return menu;
@@ -139,7 +157,7 @@ juce::PopupMenu QvMainMenuHandler::createTrackOutputNoteMenu()
 juce::PopupMenu QvMainMenuHandler::createNumberMenu()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
+    menu.setLookAndFeel (popupLookAndFeel.get());
     // Columns fill top to bottom: with four columns this order shows 1-4 above 5-8.
     for (int n : { 1, 5, 2, 6, 3, 7, 4, 8 })
         menu.addItem (kMenuNumber1 + n - 1, juce::String (n));

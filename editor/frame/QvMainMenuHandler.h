@@ -93,8 +93,10 @@ protected:
     virtual QvWOB_TrkNotesSettingPanel* getNoteSettingPanel() { return nullptr; }
     virtual juce::Rectangle<int> getNoteSettingArea() const { return {}; }
 
-    // Every menu of the handler is drawn by it.
-    QvCLAF_Main popupLookAndFeel;
+    // Every menu of the handler is drawn by it. Held apart: menu windows that were just closed
+    // still refer to it until the message loop deletes them, so it outlives the handler by one
+    // pass of that loop.
+    std::unique_ptr<QvCLAF_Main> popupLookAndFeel = std::make_unique<QvCLAF_Main>();
 
 private:
     std::function<void (int)> guarded (std::function<void (int)> done);

@@ -121,15 +121,8 @@ juce::String QvMenuDesktop::pasteText()
 
 void QvMenuDesktop::closeAll()
 {
-    if (juce::PopupMenu::dismissAllActiveMenus())
-    {
-        // Dismissed menu windows are deleted by the next pass of the message loop and until then
-        // hold on to the look-and-feel they were drawn with; the caller's look-and-feel may die
-        // before that pass, so the windows go now (their callbacks run here, with 0). The manager
-        // keeps that pass private; a C-style cast is the language's way to its private base.
-        if (auto* modal = juce::ModalComponentManager::getInstanceWithoutCreating())
-            ((juce::AsyncUpdater*) modal)->handleUpdateNowIfNeeded();
-    }
+    // Their callbacks run later, with 0, and find the editor gone.
+    juce::PopupMenu::dismissAllActiveMenus();
 
     alert.reset();
     chooser.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvWOB_TrkNotesSettingUnit.h"
+#include "laf/buttons/QvCLAF_CopyPasteButton.h"
 
 // The output-note window's content: a heading, a column per track and a row per output-note set,
 // and a Close button. Its boxes and its button report to the editor by component ID; the window
@@ -32,7 +33,7 @@ public:
     std::array<juce::Rectangle<int>, kNumSets> rowAreas;
 
 private:
-    juce::LookAndFeel_V4 closeLook;
+    QvCLAF_CopyPasteButton closeLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvWOB_TrkNotesSettingPanel)
 };

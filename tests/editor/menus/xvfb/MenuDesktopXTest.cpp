@@ -5,10 +5,46 @@
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "tests/common/GuiTestSupport.h"
 
+#include <unistd.h>
+
 using H = QvMainMenuHandler;
 
 namespace
 {
+    // What the framework prints while it lives (assertions, leaks), kept for the test to read.
+    class StderrCapture
+    {
+    public:
+        StderrCapture() : file (std::tmpfile())
+        {
+            std::fflush (stderr);
+            saved = dup (2);
+            dup2 (fileno (file), 2);
+        }
+        ~StderrCapture() { text(); std::fclose (file); }
+
+        std::string text()
+        {
+            if (saved >= 0)
+            {
+                std::fflush (stderr);
+                dup2 (saved, 2);
+                close (saved);
+                saved = -1;
+            }
+            std::string out;
+            std::rewind (file);
+            char buffer[512];
+            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
+                out.append (buffer, n);
+            return out;
+        }
+
+    private:
+        std::FILE* file;
+        int saved = -1;
+    };
+
     // The editor on the desktop as a host shows it, with the real desktop behind its menus.
     class RealDesktop : public qvtest::EditorFixture
     {
@@ -64,12 +100,15 @@ TEST_F (RealDesktop, ClosingTheEditorWithAMenuOpenLeavesNothingBehind)
     editor->buttonClicked (&editor->getNoteMenuButton());
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000));
 
-    // What the plug-in wrapper does on close: dismiss, then delete at once.
+    // What the plug-in wrapper does on close: dismiss, then delete at once. The menus' look
+    // must not die while their closed windows still wait for deletion.
+    StderrCapture capture;
     juce::PopupMenu::dismissAllActiveMenus();
     editor.reset();
-    EXPECT_EQ (desktopWindows(), before - 1);
     qvtest::pumpMessages (100);
     EXPECT_EQ (desktopWindows(), before - 1);
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion"), std::string::npos) << printed;
 }
 
 TEST_F (RealDesktop, AlertIsDrawnInsideTheEditorAndAnswers)
