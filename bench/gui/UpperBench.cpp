@@ -8,6 +8,8 @@
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/chainer/QvWOB_ChainerLfoMain.h"
 #include "editor/mslider/QvWOB_MsliderMain.h"
+#include "laf/QvCLAF_Main.h"
+#include "laf/QvDefaultLookAndFeelScope.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessagePump.h"
 
@@ -17,6 +19,9 @@ namespace
     struct UpperArea
     {
         QvwobfreeAudioProcessor processor;
+        // The editor's kit serves the fonts, as in the editor.
+        QvCLAF_Main kit;
+        QvDefaultLookAndFeelScope kitScope { kit };
         juce::Component upper;
         QvWOB_MsliderMain window { processor.getValueTreeState(), nullptr, nullptr };
         QvWOB_ChainerLfoMain area { processor.getValueTreeState(), nullptr };
@@ -53,6 +58,23 @@ namespace
         st.SetLabel ("1260 x 233");
     }
     BENCHMARK (BM_FullUpperRepaint)->Unit (benchmark::kMicrosecond);
+
+    // The whole editor at its base size, track rows included, for comparison.
+    void BM_FullEditorRepaint (benchmark::State& st)
+    {
+        QvwobfreeAudioProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        editor->setSize (1260, 470);
+        qvtest::pumpMessages (30);
+        juce::Image image (juce::Image::ARGB, 1260, 470, true);
+        for (auto _ : st)
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, false);
+        }
+        st.SetLabel ("1260 x 470");
+    }
+    BENCHMARK (BM_FullEditorRepaint)->Unit (benchmark::kMicrosecond);
 
     void BM_ChainStepUpdate (benchmark::State& st)
     {
