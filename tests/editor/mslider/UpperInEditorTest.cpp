@@ -118,4 +118,6 @@ TEST_F (UpperInEditor, PictureOfTheEditorWithTheUpperArea)
     pumpMessages (50);
     ASSERT_TRUE (writePng (renderComponent (*editor), "editor-upper-area.png"));
     ASSERT_TRUE (writePng (renderComponent (*main().getUpperPanel()), "upper-panel.png"));
+    ASSERT_TRUE (writePng (renderComponent (area(), 2.0f), "upper-chainer-area-2x.png"));
+    ASSERT_TRUE (writePng (renderComponent (*window().getTrackUnit (0)->getBlockUnit (0), 3.0f), "upper-mslider-block-3x.png"));
 }
