@@ -99,9 +99,15 @@ TEST_F (MsliderWindowTest, ButtonsAndSetAllReportWithTheirIds)
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return recorder.clicks.size() == 2; }, 3000));
     EXPECT_EQ (recorder.clicks, juce::StringArray ({ "rnd_allmslider", "rst_allmslider" }));
 
-    // The set-all knob reports on release only, and is bound to no parameter.
+    // The set-all knob reports on release only, and is bound to no parameter; a release without
+    // movement reports nothing.
     auto& knob = window.getSetAllKnob();
     const juce::Point<float> start (40.0f, 13.0f);
+    knob.mouseDown (qvtest::mouseEventAt (knob, start, juce::ModifierKeys::leftButtonModifier, start));
+    knob.mouseUp (qvtest::mouseEventAt (knob, start, juce::ModifierKeys(), start));
+    qvtest::pumpMessages (20);
+    EXPECT_TRUE (recorder.slides.isEmpty());
+
     knob.mouseDown (qvtest::mouseEventAt (knob, start, juce::ModifierKeys::leftButtonModifier, start));
     knob.mouseDrag (qvtest::mouseEventAt (knob, start - juce::Point<float> (0.0f, 60.0f), juce::ModifierKeys::leftButtonModifier, start, true));
     qvtest::pumpMessages (20);
