@@ -65,8 +65,9 @@ void QvMenuDesktop::chooseFileToSave (juce::Component& owner, const juce::String
                                       const juce::String& pattern, std::function<void (const juce::File&)> done)
 {
     launchChooser (owner, title, start, pattern,
-                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting,
+                   // The caller asks about the file it writes, in the editor; the dialog's own
+                   // question would be a window of its own.
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                    std::move (done));
 }
 

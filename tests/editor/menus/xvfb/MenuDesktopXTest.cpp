@@ -175,10 +175,13 @@ TEST_F (RealDesktop, ClosingTheEditorWithAnAlertOpenTakesTheAlertAlong)
     editor->handleMenuItem (H::kMenuOpenPresetFolder);
     ASSERT_NE (editor->getMenuDesktop().getOpenAlert(), nullptr);
 
+    StderrCapture capture;
     editor.reset();
     qvtest::pumpMessages (100);
     EXPECT_EQ (desktopWindows(), before - 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion"), std::string::npos) << printed;
 }
 
 TEST_F (RealDesktop, ChooserIsDrawnInsideTheEditorAndCloseDropsIt)
@@ -215,9 +218,16 @@ TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
 {
     editor->handleMenuItem (H::kMenuSetPresetFolder);
     qvtest::pumpMessages (100);
+    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    StderrCapture capture;
+    const auto folder = processor->getPresetFolder();
     editor.reset();
     qvtest::pumpMessages (100);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (processor->getPresetFolder(), folder);
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion"), std::string::npos) << printed;
 }
 
 TEST_F (RealDesktop, ClipboardRoundTrip)
