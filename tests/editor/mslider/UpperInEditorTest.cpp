@@ -110,6 +110,27 @@ TEST_F (UpperInEditor, ControlButtonsAndKnobsReachTheBlockOperations)
     // "C" of the window clears them again.
     window().getClearButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (value ("t1_b4_v1") - 0.79f) < 1.0e-6f; }));
+    settleTimers (*processor);
+
+    // With the randomise range at 0, "R" leaves the values where they are; at 1 it moves them.
+    auto usedVelocitiesAtDefault = [&]
+    {
+        for (int b = 1; b <= 4; ++b)
+            for (int s = 1; s <= 4; ++s)
+                if (std::abs (value ("t1_b" + juce::String (b) + "_v" + juce::String (s)) - 0.79f) > 1.0e-6f)
+                    return false;
+        return true;
+    };
+    window().getRangeKnob().setValue (0.0, juce::sendNotificationSync);
+    EXPECT_EQ (value ("msldr_rndrange"), 0.0f);
+    block->getButton (4).triggerClick();
+    window().getRandomiseButton().triggerClick();
+    pumpMessages (50);
+    EXPECT_TRUE (usedVelocitiesAtDefault());
+
+    window().getRangeKnob().setValue (1.0, juce::sendNotificationSync);
+    window().getRandomiseButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return ! usedVelocitiesAtDefault(); }));
 }
 
 TEST_F (UpperInEditor, PictureOfTheEditorWithTheUpperArea)
