@@ -57,9 +57,10 @@ TEST_F (SwingPanelTest, DragFlipsEachToggleOnEntry)
         for (int n = 1; n <= 8; ++n)
             before[n - 1] = swingOn (n);
 
-        auto pointFor = [this] (float i) { return juce::Point<float> (i < 0 ? 1.0f : toggleCentre ((int) i) + (i == 4 ? 0.0f : 0.0f), 9.0f); };
+        auto pointFor = [this] (float i) { return juce::Point<float> (i < 0 ? 1.0f : toggleCentre ((int) i), 9.0f); };
         const auto start = pointFor (c.xs[0]);
         press (row, start);
+        // Each drag point is a little off the centre, so a path within one toggle still moves.
         for (size_t j = 1; j < c.xs.size(); ++j)
             drag (row, pointFor (c.xs[j]) + juce::Point<float> ((float) j * 0.5f - 1.0f, 0.0f), start);
         release (row, pointFor (c.xs.back()));
