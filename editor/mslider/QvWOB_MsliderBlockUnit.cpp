@@ -7,7 +7,7 @@
 
 namespace
 {
-    struct ButtonSpec
+    struct ButtonSetup
     {
         const char* text;
         int firstDelay, interval;
@@ -17,7 +17,7 @@ namespace
 
     constexpr int kLeftRight = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
 
-    const ButtonSpec kButtons[] = {
+    const ButtonSetup kButtons[] = {
         { "1", 300, 250, juce::Button::ConnectedOnRight, "shifting slider values of this block : Left" },
         { "2", 300, 250, kLeftRight, "shifting slider values of this block : Right" },
         { "3", 280, 40, kLeftRight, "shifting slider values of this block : Up" },
@@ -51,20 +51,20 @@ QvWOB_MsliderBlockUnit::QvWOB_MsliderBlockUnit (juce::AudioProcessorValueTreeSta
     for (int k = 0; k < kNumButtons; ++k)
     {
         auto& b = buttons[(size_t) k];
-        const auto& spec = kButtons[k];
+        const auto& setup = kButtons[k];
         addAndMakeVisible (b);
         b.setLookAndFeel (&buttonLook);
         b.setColour (juce::TextButton::buttonOnColourId, colour.brighter (0.2f));
         b.setColour (juce::TextButton::buttonColourId, colour.withAlpha ((juce::uint8) 0x21));
         b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff121212));
         b.setColour (juce::TextButton::textColourOffId, colour.brighter (0.3f).withAlpha ((juce::uint8) 0xe6));
-        b.setButtonText (spec.text);
-        if (spec.firstDelay > 0)
-            b.setRepeatSpeed (spec.firstDelay, spec.interval, -1);
-        b.setConnectedEdges (spec.edges);
+        b.setButtonText (setup.text);
+        if (setup.firstDelay > 0)
+            b.setRepeatSpeed (setup.firstDelay, setup.interval, -1);
+        b.setConnectedEdges (setup.edges);
         b.setComponentID ("msldrCtrl_trk" + juce::String (trackIndex + 1) + "_blk" + juce::String (blockIndex + 1)
                           + "_" + juce::String (k));
-        b.setTooltip (spec.tooltip);
+        b.setTooltip (setup.tooltip);
         if (buttonListener != nullptr)
             b.addListener (buttonListener);
     }
