@@ -142,3 +142,29 @@ TEST_F (UpperInEditor, PictureOfTheEditorWithTheUpperArea)
     ASSERT_TRUE (writePng (renderComponent (area(), 2.0f), "upper-chainer-area-2x.png"));
     ASSERT_TRUE (writePng (renderComponent (*window().getTrackUnit (0)->getBlockUnit (0), 3.0f), "upper-mslider-block-3x.png"));
 }
+
+// The container's routes take any index: outside the panels' ranges they change nothing.
+TEST_F (UpperInEditor, ContainerRoutesIgnoreIndicesOutsideThePanels)
+{
+    auto* upper = main().getUpperPanel();
+    for (int bad : { -1, 8, 99 })
+    {
+        upper->selectMultiSliderTrack (bad);
+        upper->showChainerUnit (bad);
+        upper->setMultiSliderBlockStepCount (bad, 0, 2);
+        upper->setMultiSliderBlockStepCount (0, bad, 2);
+        upper->bindChainerStep (bad, juce::Value (juce::var (3)));
+    }
+    pumpMessages (50);
+    EXPECT_EQ (value ("msldr_trk"), 0.0f);
+    EXPECT_EQ (value ("bc_sel"), 0.0f);
+    EXPECT_EQ (window().getTrackUnit (0)->getBlockUnit (0)->getSliderUnit (0)->getStepCount(), 4);
+
+    // In range they act.
+    upper->selectMultiSliderTrack (2);
+    ASSERT_TRUE (pumpUntil ([&] { return value ("msldr_trk") == 2.0f && upper->getMultiSliderTrack() == 2; }));
+    upper->showChainerUnit (1);
+    ASSERT_TRUE (pumpUntil ([&] { return value ("bc_sel") == 1.0f; }));
+    upper->setMultiSliderBlockStepCount (0, 3, 7);
+    EXPECT_EQ (window().getTrackUnit (0)->getBlockUnit (3)->getSliderUnit (2)->getStepCount(), 7);
+}
