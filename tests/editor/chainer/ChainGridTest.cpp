@@ -4,6 +4,8 @@
 
 #include "editor/chainer/QvWOB_BlockChainerUnit.h"
 #include "editor/chainer/UpperTestSupport.h"
+#include "laf/QvCLAF_Main.h"
+#include "laf/QvDefaultLookAndFeelScope.h"
 
 using qvtest::UpperFixture;
 
@@ -280,4 +282,46 @@ TEST_F (ChainGridTest, StepNumbersAndColoursOfAnInactiveChainer)
     EXPECT_EQ (sixth.getSizeBox().getNumItems(), 32);
     EXPECT_EQ (unit->getGrid()->getSlider (0).findColour (juce::Slider::trackColourId), juce::Colour (0xff4897d8));
     EXPECT_EQ (unit->getSpeedBox().getText(), "Spd x1");
+
+    // Every colour of the sixth unit is derived from the grey where the first's is from the blue.
+    const juce::Colour blue (0xff4897d8), grey (0xff505050);
+    auto* dir6 = sixth.getDirectionSelector().getButton (2);
+    auto* dir1 = unit->getDirectionSelector().getButton (2);
+    EXPECT_EQ (dir6->findColour (juce::TextButton::buttonColourId), grey);
+    EXPECT_EQ (dir1->findColour (juce::TextButton::buttonColourId), blue);
+    EXPECT_EQ (dir6->findColour (juce::TextButton::buttonOnColourId), grey.brighter (0.2f));
+    EXPECT_EQ (dir6->findColour (juce::TextButton::textColourOffId), grey.withAlpha ((juce::uint8) 0x7f));
+    EXPECT_EQ (sixth.getSizeBox().findColour (juce::ComboBox::outlineColourId), grey.withAlpha ((juce::uint8) 0x66));
+    EXPECT_EQ (unit->getSizeBox().findColour (juce::ComboBox::textColourId), blue.brighter (0.2f));
+    EXPECT_EQ (sixth.getCopyButton().findColour (juce::TextButton::buttonOnColourId), grey);
+    EXPECT_EQ (sixth.getCopyButton().findColour (juce::TextButton::buttonColourId), grey.darker (0.2f).withAlpha ((juce::uint8) 0x33));
+    EXPECT_EQ (sixth.getSnapshotSelector().getButton (0)->findColour (juce::TextButton::buttonColourId), grey);
+}
+
+// Step numbers 1, 5, 9, ... 29 are drawn strong, the others faint.
+TEST_F (ChainGridTest, EveryFourthStepNumberIsStrong)
+{
+    QvCLAF_Main kit;
+    QvDefaultLookAndFeelScope kitScope (kit);
+    const auto image = qvtest::renderComponent (*unit, 2.0f);
+
+    // The brightest blue in the middle of the number box of step k (band y 0..15, box 11 wide at
+    // the column; two-digit numbers reach the box edges, where a neighbour's glyph may touch).
+    auto brightest = [&] (int k)
+    {
+        int best = 0;
+        const int x0 = 9 + grid->getColumnX (k);
+        for (int y = 0; y < 2 * 16; ++y)
+            for (int x = 2 * x0 + 6; x < 2 * (x0 + 11) - 6; ++x)
+                best = juce::jmax (best, (int) image.getPixelAt (x, y).getBlue());
+        return best;
+    };
+    for (int k = 0; k < 32; ++k)
+    {
+        const int b = brightest (k);
+        if (k % 4 == 0)
+            EXPECT_GT (b, 150) << "step " << k + 1;
+        else
+            EXPECT_LT (b, 100) << "step " << k + 1;
+    }
 }
