@@ -5,6 +5,7 @@
 #include "editor/common/QvLayoutRules.h"
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvWOB_GuiMain.h"
+#include "editor/frame/QvWOB_UpperPanelMain.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
     for (int i = 0; i < 8; ++i)
     {
         mainPanel->bindTrackPosition (i, processor.getSeqBlockPositionValue (i));
-        if (mainPanel->getUpperPanel() != nullptr)
+        if (auto* upper = mainPanel->getUpperPanel(); upper != nullptr && upper->getBlockChainerArea() != nullptr)
             mainPanel->bindChainerStep (i, processor.getChainerPositionValue (i));
     }
 
