@@ -5,6 +5,7 @@
 #include "editor/common/QvLayoutRules.h"
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvWOB_GuiMain.h"
+#include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
 #include "editor/frame/QvWOB_UpperPanelMain.h"
 
 namespace
@@ -70,6 +71,12 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
     noteMenuButton.setComponentID ("trkoutnotemenu");
     noteMenuButton.setTooltip ("track output midi note menu");
 
+    // The output-note window: a child without bounds until the menu opens it as a window.
+    noteSettingPanel = std::make_unique<QvWOB_TrkNotesSettingPanel>();
+    addAndMakeVisible (*noteSettingPanel);
+    noteSettingPanel->setCloseListener (this);
+    noteSettingPanel->setComboIds (this);
+
     addAndMakeVisible (globalSnapshotSelector);
     globalSnapshotSelector.attachToParameter (processor.getValueTreeState(), "g_trk_snap");
 
@@ -93,9 +100,8 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
 
 QvwobfreeAudioProcessorEditor::~QvwobfreeAudioProcessorEditor()
 {
-    // An open menu is drawn by the default look-and-feel, which dies with this editor: take the
-    // menus down first. Their callbacks then find the editor gone.
-    juce::PopupMenu::dismissAllActiveMenus();
+    // Open menus, boxes and choosers go first: they hold on to this window and its looks.
+    dismissMenusAndDialogs();
     stopTimer (kTimerWindowSize);
     // Back to the default of another editor still open, else to none.
     defaultLookAndFeel.reset();
@@ -113,8 +119,8 @@ juce::Rectangle<int> QvwobfreeAudioProcessorEditor::openingSize() const
     if (inside)
         return { width, height };
 
-    // The settings' default size, 0.7 of the base size.
-    return { 882, 329 };
+    const auto [defaultWidth, defaultHeight] = processor.getDefaultWindowSize();
+    return { defaultWidth, defaultHeight };
 }
 
 void QvwobfreeAudioProcessorEditor::calcLayout()

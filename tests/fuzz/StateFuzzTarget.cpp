@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
 
 // The corpus replay compares the snapshot trees by content after every input; the fuzzer, where
 // that walk would dominate the small inputs, after every eighth.
+extern bool qvFuzzCompareContentEveryInput;
 bool qvFuzzCompareContentEveryInput = false;
 
 namespace
@@ -197,4 +198,5 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 }
 
 // The replay adds the full-size inputs to the committed corpus.
+std::vector<juce::MemoryBlock> qvFuzzFullSizeInputs();
 std::vector<juce::MemoryBlock> qvFuzzFullSizeInputs() { return fullSizeInputs(); }

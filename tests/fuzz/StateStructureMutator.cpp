@@ -73,7 +73,12 @@ namespace
                 break;
             case 6:   // a node twice
                 if (parent != nullptr)
-                    parent->insertChildElement (new juce::XmlElement (e), parent->getIndexOfChildElement (&e) + 1);
+                {
+                    int index = 0;
+                    while (parent->getChildElement (index) != &e)
+                        ++index;
+                    parent->insertChildElement (new juce::XmlElement (e), index + 1);
+                }
                 break;
             case 7:   // another name
                 e.setTagName (rng() % 2 == 0 ? other.getTagName() : juce::String ("snap") + juce::String ((int) (rng() % 11)));
