@@ -137,8 +137,11 @@ namespace
             return sum;
         }
 
+        // The pointer comes from just above, as a hand's does: menus highlight an item on hover.
         void clickAt (int x, int y, const std::function<void()>& pump)
         {
+            moveTo (x, y - 3);
+            pump();
             moveTo (x, y);
             pump();
             press();
@@ -366,9 +369,11 @@ TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         pointer.clickAt (480, 16, [&] { editor.pump (60); });
         const auto menu = pointer.newWindow (withEditor);
         ASSERT_GT (menu.h, 0) << "the main menu did not open";
-        pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (80); });
+        pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
         editor.pump (200);
-        EXPECT_EQ (pointer.mappedWindows().size(), withEditor.size()) << "the box is no window of its own";
+        const auto extra = pointer.newWindow (withEditor);
+        EXPECT_EQ (pointer.mappedWindows().size(), withEditor.size()) << "the box is no window of its own: "
+            << extra.x << "," << extra.y << " " << extra.w << "x" << extra.h << " menu " << menu.x << "," << menu.y << " " << menu.w << "x" << menu.h;
         EXPECT_NE (pointer.screenSum (0, 0, 1260, 470), drawnBefore) << "no box was drawn over the editor";
 
         host.transport().play();
