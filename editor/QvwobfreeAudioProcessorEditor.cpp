@@ -1,6 +1,5 @@
 #include "editor/QvwobfreeAudioProcessorEditor.h"
 
-#include "core/engine/QvWOB_EngineTypes.h"
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/common/QvLayoutRules.h"
 #include "editor/common/QvLookAndFeelReset.h"

@@ -1,7 +1,6 @@
 #include "editor/frame/PluginEditorBase.h"
 
 #include "core/plugin/QvwobfreeAudioProcessor.h"
-#include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
 
