@@ -185,34 +185,41 @@ bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
         return false;
     }
 
-    stateLoading = true;
-
-    setPresetName (record->presetName);
-    currentPresetFile = record->presetFile;
-
-    // The first track's selector goes first, so that its values land in the slot they belong to.
-    setParameterByIndex (kFirstTrackSnapshotIndex, record->values[(size_t) kFirstTrackSnapshotIndex]);
-
-    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        setParameterByIndex (i, record->values[(size_t) i]);
-
-    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
-        instrumentNames[(size_t) t] = record->instrumentNames[(size_t) t];
-
-    setSnapshotTrees (record->snapshotTrees);
-    // Active slots hold what the parameters now hold, as after a save, so that the engine's sync
-    // cannot put other values under the parameters of a state written elsewhere.
-    refreshActiveSlots();
-
-    // The engine syncs from the trees as the layer now holds them, values already in 0..1.
-    if (engine != nullptr)
+    // What the host changed before the load goes into the value tree first, so that every value
+    // of the state is a real write; the reactions still waiting for the message thread are
+    // dropped, since the state sets every selector, solo and mute itself.
+    runLayerAction ([&]
     {
-        juce::XmlElement trees (kStateTag);
-        appendSnapshotTrees (trees);
-        engine->loadSnapshotTrees (trees);
-    }
+        stateLoading = true;
 
-    stateLoading = false;
+        setPresetName (record->presetName);
+        currentPresetFile = record->presetFile;
+
+        // The first track's selector goes first, so that its values land in the slot they belong to.
+        setParameterByIndex (kFirstTrackSnapshotIndex, record->values[(size_t) kFirstTrackSnapshotIndex]);
+
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            setParameterByIndex (i, record->values[(size_t) i]);
+
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            instrumentNames[(size_t) t] = record->instrumentNames[(size_t) t];
+
+        setSnapshotTrees (record->snapshotTrees);
+        // Active slots hold what the parameters now hold, as after a save, so that the engine's sync
+        // cannot put other values under the parameters of a state written elsewhere.
+        refreshActiveSlots();
+
+        // The engine syncs from the trees as the layer now holds them, values already in 0..1.
+        if (engine != nullptr)
+        {
+            juce::XmlElement trees (kStateTag);
+            appendSnapshotTrees (trees);
+            engine->loadSnapshotTrees (trees);
+        }
+
+        stateLoading = false;
+    }, PendingChanges::drop);
+
     return true;
 }
 
@@ -253,9 +260,8 @@ bool QvwobfreeAudioProcessor::pasteStateFromClipboard()
 
 void QvwobfreeAudioProcessor::flushParameterStateToTree()
 {
-    // copyState is the framework's one public way to flush pending parameter values.
     if (valueTreeState != nullptr)
-        valueTreeState->copyState();
+        syncValueTreeWithParameters();
 }
 
 void QvwobfreeAudioProcessor::resendParameterToEngine (int index)
