@@ -259,12 +259,32 @@ void QvParamBase::initializeAllParameters()
 
 void QvParamBase::recallTrackSnapshot (int track, int slot)
 {
-    runLayerAction ([&] { QvPatternSnapshotHandler::recallTrackSnapshot (track, slot); });
+    runLayerAction ([&]
+    {
+        QvPatternSnapshotHandler::recallTrackSnapshot (track, slot);
+        resendUnitToEngine (trackBaseIndex, trackSnapshotCount, track);
+    });
 }
 
 void QvParamBase::recallChainerSnapshot (int chainer, int slot)
 {
-    runLayerAction ([&] { QvPatternSnapshotHandler::recallChainerSnapshot (chainer, slot); });
+    runLayerAction ([&]
+    {
+        QvPatternSnapshotHandler::recallChainerSnapshot (chainer, slot);
+        resendUnitToEngine (chainerBaseIndex, chainerSnapshotCount, chainer);
+    });
+}
+
+void QvParamBase::resendUnitToEngine (const std::array<int, kNumUnits>& baseIndex, int count, int unit)
+{
+    // A loaded value equal to the one the parameter held reaches the engine as no change, while the
+    // engine has switched slots - also through selector changes of a host that the layer applied
+    // only in their last value. After a load the engine's own sync does this.
+    if (! juce::isPositiveAndBelow (unit, kNumUnits) || isStateLoading() || ! parametersReady.load())
+        return;
+
+    for (int j = 0; j < count; ++j)
+        resendParameterToEngine (baseIndex[(size_t) unit] + j);
 }
 
 void QvParamBase::copyTrackSnapshot()
@@ -275,6 +295,16 @@ void QvParamBase::copyTrackSnapshot()
 void QvParamBase::copyChainerSnapshot()
 {
     runLayerAction ([this] { QvPatternSnapshotHandler::copyChainerSnapshot(); });
+}
+
+void QvParamBase::copyPasteTrackSnapshot (int track, int operation)
+{
+    runLayerAction ([&] { QvPatternSnapshotHandler::copyPasteTrackSnapshot (track, operation); });
+}
+
+void QvParamBase::copyPasteChainerSnapshot (int chainer, int operation)
+{
+    runLayerAction ([&] { QvPatternSnapshotHandler::copyPasteChainerSnapshot (chainer, operation); });
 }
 
 //==============================================================================
@@ -400,6 +430,20 @@ void QvParamBase::restartChangeTimers (bool marksPresetModified)
         startTimer (kTimerPresetModified, kPresetModifiedDelayMs);
 
     startTimer (kTimerUndoTransaction, kUndoTransactionDelayMs);
+}
+
+void QvParamBase::recordActiveSlotsFromSelectors()
+{
+    // As the routing converts them: the value in the parameter's own range, truncated.
+    auto slotOf = [this] (int index) { return juce::jlimit (0, kNumSlots - 1, (int) parameterValues[(size_t) index]->load()); };
+
+    for (int u = 0; u < kNumUnits; ++u)
+    {
+        trackSnapshotSlot[(size_t) u] = slotOf (trackSnapshotIndex[(size_t) u]);
+        chainerSnapshotSlot[(size_t) u] = slotOf (chainerSnapshotIndex[(size_t) u]);
+    }
+
+    globalSnapshotSlot = slotOf (QvParamTable::kGlobalTrackSnapshotIndex);
 }
 
 void QvParamBase::cancelPresetModifiedMark()

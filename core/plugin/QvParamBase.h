@@ -98,6 +98,9 @@ public:
         });
     }
 
+    // The value a parameter holds in its own range, as its listeners got it.
+    float getParameterValueInRange (int index) const noexcept { return parameterValues[(size_t) index]->load(); }
+
     // The audio callback marks its thread; parameter changes arriving there are queued.
     void markAudioThread() noexcept { audioThreads.markCurrentThread(); }
     bool isAudioThread() const noexcept;
@@ -106,6 +109,9 @@ public:
     void recallChainerSnapshot (int chainer, int slot) override;
     void copyTrackSnapshot() override;
     void copyChainerSnapshot() override;
+    // Both read the active slot, so the host's pending selector changes go first.
+    void copyPasteTrackSnapshot (int track, int operation) override;
+    void copyPasteChainerSnapshot (int chainer, int operation) override;
 
     // Changes from other threads still waiting for timer 1.
     bool hasPendingDeferredChanges() const noexcept
@@ -150,6 +156,10 @@ protected:
     // continuous stream of changes from growing one undo step without end.
     void applyDeferredParameterChanges();
 
+    // The active slots as the selectors now hold them: a load drops the recalls still waiting for
+    // the message thread, and a selector it sets to the value the host gave it just before changes
+    // nothing that would record the slot.
+    void recordActiveSlotsFromSelectors();
     // Timer 0 starts a new undo step after a burst; timer 3 marks the preset name after a user edit.
     void restartChangeTimers (bool marksPresetModified);
 
@@ -176,6 +186,7 @@ private:
                                       std::forward<Stop> (stop));
     }
     int routedEntryOf (int index) const;
+    void resendUnitToEngine (const std::array<int, kNumUnits>& baseIndex, int count, int unit);
 
     // The parameter's node of the framework's value tree, and the value the parameter holds.
     juce::ValueTree& parameterTree (int index);

@@ -46,8 +46,8 @@ public:
 
     void recallGlobalTrackSnapshot (int slot);
     // operation 0 remembers the unit's active slot as the copy source, 1 pastes into its active slot.
-    void copyPasteTrackSnapshot (int track, int operation);
-    void copyPasteChainerSnapshot (int chainer, int operation);
+    virtual void copyPasteTrackSnapshot (int track, int operation);
+    virtual void copyPasteChainerSnapshot (int chainer, int operation);
 
     int getTrackSnapshotSlot (int track) const { return trackSnapshotSlot[(size_t) track]; }
     int getChainerSnapshotSlot (int chainer) const { return chainerSnapshotSlot[(size_t) chainer]; }

@@ -204,6 +204,7 @@ bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
         for (int t = 0; t < QvParamTable::kNumTracks; ++t)
             instrumentNames[(size_t) t] = record->instrumentNames[(size_t) t];
 
+        recordActiveSlotsFromSelectors();
         setSnapshotTrees (record->snapshotTrees);
         // Active slots hold what the parameters now hold, as after a save, so that the engine's sync
         // cannot put other values under the parameters of a state written elsewhere.
@@ -269,9 +270,7 @@ void QvwobfreeAudioProcessor::resendParameterToEngine (int index)
     if (engine == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
         return;
 
-    const auto& id = parameterIds[index];
-    if (auto* value = valueTreeState->getRawParameterValue (id))
-        engine->onParameterChanged (id, value->load());
+    engine->onParameterChanged (parameterIds[index], getParameterValueInRange (index));
 }
 
 bool QvwobfreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
