@@ -114,7 +114,10 @@ FloodRun::Result FloodRun::run()
                 else
                     (void) plugin.getChunk();
 
-                result.longestMainWaitMs = std::max (result.longestMainWaitMs, millisecondsSince (start));
+                const double ms = millisecondsSince (start);
+                auto& longest = call == 0 ? result.longestIdleMs : result.longestChunkMs;
+                longest = std::max (longest, ms);
+                result.longestMainWaitMs = std::max (result.longestMainWaitMs, ms);
                 ++result.mainCalls;
             }
 

@@ -29,6 +29,7 @@ public:
         std::uint64_t changes = 0;
         std::uint64_t mainCalls = 0;
         double longestMainWaitMs = 0.0;
+        double longestIdleMs = 0.0, longestChunkMs = 0.0;
         std::uint64_t audioBlocks = 0;
         double longestAudioBlockMs = 0.0;
         double rssBeforeMb = 0.0;

@@ -475,6 +475,8 @@ int runOnce (const Options& o)
         std::printf ("flood-changes: %llu\n", static_cast<unsigned long long> (r.changes));
         std::printf ("flood-main-calls: %llu\n", static_cast<unsigned long long> (r.mainCalls));
         std::printf ("flood-main-max-wait-ms: %.2f\n", r.longestMainWaitMs);
+        std::printf ("flood-idle-max-ms: %.2f\n", r.longestIdleMs);
+        std::printf ("flood-chunk-max-ms: %.2f\n", r.longestChunkMs);
         std::printf ("flood-audio-blocks: %llu\n", static_cast<unsigned long long> (r.audioBlocks));
         std::printf ("flood-audio-max-block-ms: %.2f\n", r.longestAudioBlockMs);
         std::printf ("flood-rss-before-mb: %.1f\n", r.rssBeforeMb);

@@ -85,12 +85,17 @@ void QvParamBase::createParameters()
     state.state = juce::ValueTree ("QVWOBFREE");
 
     parameterValues.clear();
+    parameters.clear();
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+    {
         parameterValues.push_back (state.getRawParameterValue (parameterIds[i]));
+        parameters.push_back (state.getParameter (parameterIds[i]));
+    }
 
     parameterTrees.assign ((size_t) QvParamTable::kNumParameters, {});
-    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        parameterTree (i);
+    for (const auto& child : state.state)
+        if (const int index = table->indexOfId (child.getProperty (kIdProperty).toString()); index >= 0)
+            parameterTrees[(size_t) index] = child;
 
     int entry = 0;
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
@@ -176,6 +181,9 @@ float QvParamBase::getParameterByIndex (int index) const
 {
     if (! juce::isPositiveAndBelow (index, QvParamTable::kNumParameters))
         return 0.0f;
+
+    if (juce::isPositiveAndBelow (index, (int) parameters.size()))
+        return parameters[(size_t) index]->getValue();
 
     if (auto* p = valueTreeState->getParameter (parameterIds[index]))
         return p->getValue();

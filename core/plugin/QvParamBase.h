@@ -209,6 +209,7 @@ private:
     int layerActionDepth = 0;
     std::vector<juce::ValueTree> parameterTrees;
     std::vector<std::atomic<float>*> parameterValues;
+    std::vector<juce::RangedAudioParameter*> parameters;
     std::atomic<bool> undoTransactionPending { false }, presetModifiedPending { false };
 
     JUCE_DECLARE_NON_COPYABLE (QvParamBase)

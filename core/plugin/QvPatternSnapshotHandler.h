@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "QvNumberTextCache.h"
+
 #include <optional>
 
 // The snapshot store: eight slots for every track, every block chainer and the track set, kept as
@@ -76,6 +78,8 @@ protected:
     const juce::Identifier& getParameterIdentifier (int index) const { return idOfIndex[(size_t) index]; }
 
     juce::Array<float> scaleOfIndex;
+    // Number texts of the state being written (its writers run one at a time).
+    mutable QvNumberTextCache numberTexts;
 
     juce::ValueTree trackSnapshots, chainerSnapshots, globalSnapshots;
     std::array<int, kNumUnits> trackSnapshotSlot {}, chainerSnapshotSlot {};

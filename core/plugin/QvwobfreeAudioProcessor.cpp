@@ -167,7 +167,7 @@ void QvwobfreeAudioProcessor::writeStateXml (juce::XmlElement& state)
     state.setAttribute ("presetName", getPresetName());
 
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        state.setAttribute (getParameterIdentifier (i), (double) getParameterByIndex (i));
+        state.setAttribute (getParameterIdentifier (i), numberTexts.textOf ((double) getParameterByIndex (i)));
 
     for (int t = 0; t < QvParamTable::kNumTracks; ++t)
         state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
