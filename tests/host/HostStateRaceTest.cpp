@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,17 @@ namespace
         // Magic and length first; the preset name may carry the modified mark.
         return bytes.size() > 8 ? std::regex_replace (bytes.substr (8), std::regex ("presetName=\"[^\"]*\""), "")
                                 : std::string();
+    }
+
+    // Where two state texts first part, with a little context; "" when they are equal.
+    std::string firstDifference (const std::string& a, const std::string& b)
+    {
+        if (a == b)
+            return {};
+
+        const auto at = static_cast<std::size_t> (std::mismatch (a.begin(), a.begin() + static_cast<long> (std::min (a.size(), b.size())), b.begin()).first - a.begin());
+        const auto from = at > 60 ? at - 60 : 0;
+        return "saved ..." + a.substr (from, 100) + "...\nback  ..." + b.substr (from, 100) + "...";
     }
 
     struct RaceCase
@@ -85,7 +97,7 @@ TEST_P (HostStateRace, StateLoadedRightAfterHostChangesIsAppliedWhole)
     raceArgs.insert (raceArgs.end(), { "--chunk-in", saved, "--chunk-out", back });
     run (raceArgs);
 
-    EXPECT_EQ (readChunkText (back), savedText) << "the next save is not the state that was loaded";
+    EXPECT_EQ (firstDifference (savedText, readChunkText (back)), "") << "the next save is not the state that was loaded";
 
     // And the engine plays the loaded pattern, not the host's values.
     const auto plain = run ({ "--bars", "1", "--chunk-in", saved });
