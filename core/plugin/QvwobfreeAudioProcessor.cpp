@@ -2,6 +2,7 @@
 
 #include "../engine/QvWOB_MainEngine.h"
 #include "QvPluginStateReader.h"
+#include "QvStateTextWriter.h"
 #include "QvStateXmlParser.h"
 #include "../../editor/QvwobfreeAudioProcessorEditor.h"
 
@@ -143,12 +144,52 @@ juce::AudioProcessorEditor* QvwobfreeAudioProcessor::createEditor()
 //==============================================================================
 void QvwobfreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement state (kStateTag);
-    bool written = false;
-    withMessageThreadExcluded ([&] { writeStateXml (state); written = true; });
+    // The host waits for this; the text goes straight into the chunk.
+    withMessageThreadExcluded ([&] { writeStateChunk (destData); });
+}
 
-    if (written)
-        copyXmlToBinary (state, destData);
+void QvwobfreeAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
+{
+    // What copyXmlToBinary makes of writeStateXml's element, written without the element.
+    constexpr juce::uint32 kChunkMagic = 0x21324356;
+    {
+        juce::MemoryOutputStream out (destData, false);
+        out.writeInt ((int) kChunkMagic);
+        out.writeInt (0);
+
+        QvStateTextWriter writer (out, numberTexts);
+        writer.writeHeader();
+        writer.openElement (kStateTag);
+        writer.attribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
+        writer.attribute ("presetName", getPresetName());
+
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            writer.attribute (getParameterIdentifier (i), (double) getParameterByIndex (i));
+
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            writer.attribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
+
+        refreshActiveSlots();
+        const juce::ValueTree* trees[] = { &trackSnapshots, &chainerSnapshots, &globalSnapshots };
+        const bool anyTree = std::any_of (std::begin (trees), std::end (trees), [] (auto* t) { return t->isValid(); });
+
+        if (anyTree)
+        {
+            writer.closeStart();
+            for (const auto* t : trees)
+                if (t->isValid())
+                    writer.tree (*t);
+            writer.closeElement (kStateTag);
+        }
+        else
+        {
+            writer.closeEmpty();
+        }
+
+        out.writeByte (0);
+    }
+
+    static_cast<juce::uint32*> (destData.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) destData.getSize() - 9);
 }
 
 void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
