@@ -98,6 +98,7 @@ FloodRun::Result FloodRun::run()
     });
 
     // Main: idle and chunk every 20 ms; each call is timed.
+    std::vector<double> waits;
     auto mainLoop = [&] (double seconds)
     {
         const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (seconds));
@@ -118,6 +119,7 @@ FloodRun::Result FloodRun::run()
                 auto& longest = call == 0 ? result.longestIdleMs : result.longestChunkMs;
                 longest = std::max (longest, ms);
                 result.longestMainWaitMs = std::max (result.longestMainWaitMs, ms);
+                waits.push_back (ms);
                 ++result.mainCalls;
             }
 
@@ -138,6 +140,13 @@ FloodRun::Result FloodRun::run()
     audioRunning = false;
     audio.join();
     host.transport().stop();
+
+    if (! waits.empty())
+    {
+        std::sort (waits.begin(), waits.end());
+        result.medianMainWaitMs = waits[waits.size() / 2];
+        result.p99MainWaitMs = waits[std::min (waits.size() - 1, waits.size() * 99 / 100)];
+    }
 
     result.changes = changes.load();
     result.audioBlocks = audioBlocks.load();

@@ -30,6 +30,8 @@ public:
         std::uint64_t mainCalls = 0;
         double longestMainWaitMs = 0.0;
         double longestIdleMs = 0.0, longestChunkMs = 0.0;
+        // Of all main-thread calls: what half of them stay under, and 99 in 100.
+        double medianMainWaitMs = 0.0, p99MainWaitMs = 0.0;
         std::uint64_t audioBlocks = 0;
         double longestAudioBlockMs = 0.0;
         double rssBeforeMb = 0.0;

@@ -475,6 +475,8 @@ int runOnce (const Options& o)
         std::printf ("flood-changes: %llu\n", static_cast<unsigned long long> (r.changes));
         std::printf ("flood-main-calls: %llu\n", static_cast<unsigned long long> (r.mainCalls));
         std::printf ("flood-main-max-wait-ms: %.2f\n", r.longestMainWaitMs);
+        std::printf ("flood-main-median-wait-ms: %.2f\n", r.medianMainWaitMs);
+        std::printf ("flood-main-p99-wait-ms: %.2f\n", r.p99MainWaitMs);
         std::printf ("flood-idle-max-ms: %.2f\n", r.longestIdleMs);
         std::printf ("flood-chunk-max-ms: %.2f\n", r.longestChunkMs);
         std::printf ("flood-audio-blocks: %llu\n", static_cast<unsigned long long> (r.audioBlocks));

@@ -324,7 +324,7 @@ bool QvParamBase::isAudioThread() const noexcept
 
 bool QvParamBase::mustDeferParameterChange() const noexcept
 {
-    if (isAudioThread())
+    if (isAudioThread() || deferringReactions.load (std::memory_order_relaxed))
         return true;
 
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
@@ -402,10 +402,16 @@ void QvParamBase::applyQueuedChange (int index, float value)
     // A reaction applied before this one in the same drain (a global recall setting the track
     // selectors) may have moved the parameter since the host set it; the host's later word wins,
     // and writing it brings its own reaction.
+    // The reactions of a global recall (and, when it is written here, the recall itself) come
+    // back through the queue, so that a tick ends after any one track's recall.
+    deferringReactions = index == QvParamTable::kGlobalTrackSnapshotIndex;
+
     if (std::isfinite (value) && parameterValues[(size_t) index]->load() != value)
         setParameterByIndex (index, value / scaleOfIndex.getUnchecked (index));
     else
         applyRoutedChange (index, value);
+
+    deferringReactions = false;
 }
 
 void QvParamBase::applyDeferredParameterChanges()

@@ -181,9 +181,17 @@ private:
     template <typename Stop>
     int applyPendingRoutedChanges (Stop&& stop)
     {
-        return deferredChanges.drain ([this] (int entry, float value)
-                                      { applyQueuedChange (routedIndexOfEntry[(size_t) entry], value); },
-                                      std::forward<Stop> (stop));
+        // A global recall applied from the queue queues its tracks' recalls in turn.
+        int applied = 0;
+        for (;;)
+        {
+            const int n = deferredChanges.drain ([this] (int entry, float value)
+                                                 { applyQueuedChange (routedIndexOfEntry[(size_t) entry], value); },
+                                                 stop);
+            applied += n;
+            if (n == 0 || stop())
+                return applied;
+        }
     }
     int routedEntryOf (int index) const;
     void resendUnitToEngine (const std::array<int, kNumUnits>& baseIndex, int count, int unit);
@@ -207,6 +215,9 @@ private:
     QvParameterChangeQueue deferredChanges;
     std::array<int, QvParameterChangeQueue::kNumEntries> routedIndexOfEntry {};
     int layerActionDepth = 0;
+    // Set on the message thread while a queued global recall runs: the track recalls it causes go
+    // to the queue too, so that one tick never has to apply all eight.
+    std::atomic<bool> deferringReactions { false };
     std::vector<juce::ValueTree> parameterTrees;
     std::vector<std::atomic<float>*> parameterValues;
     std::vector<juce::RangedAudioParameter*> parameters;

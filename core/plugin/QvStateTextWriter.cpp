@@ -25,23 +25,24 @@ juce::String QvStateTextWriter::escaped (const juce::String& text)
     return written.substring (6, written.length() - 3); // between <a v=" and "/>
 }
 
-void QvStateTextWriter::attribute (const juce::Identifier& name, const juce::String& value)
+void QvStateTextWriter::writeAttribute (const juce::Identifier& name, const juce::String& text)
 {
     out.writeByte (' ');
     out << name.toString();
     out.write ("=\"", 2);
-
-    if (value.containsOnly ("0123456789.-+eEinfa"))
-        out << value;
-    else
-        out << escaped (value);
-
+    out << text;
     out.writeByte ('"');
+}
+
+void QvStateTextWriter::attribute (const juce::Identifier& name, const juce::String& value)
+{
+    writeAttribute (name, escaped (value));
 }
 
 void QvStateTextWriter::attribute (const juce::Identifier& name, double value)
 {
-    attribute (name, numbers.textOf (value));
+    // A number's text has nothing to escape (digits, point, sign, exponent, inf, nan).
+    writeAttribute (name, numbers.textOf (value));
 }
 
 void QvStateTextWriter::closeStart()

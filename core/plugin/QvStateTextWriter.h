@@ -31,6 +31,7 @@ public:
 private:
     // The framework's escaping of an attribute value.
     static juce::String escaped (const juce::String& text);
+    void writeAttribute (const juce::Identifier& name, const juce::String& text);
 
     juce::OutputStream& out;
     QvNumberTextCache& numbers;
