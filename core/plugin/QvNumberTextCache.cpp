@@ -7,12 +7,17 @@ const juce::String& QvNumberTextCache::textOf (double value)
     juce::uint64 bits = 0;
     std::memcpy (&bits, &value, sizeof (bits));
 
-    if (const auto found = texts.find (bits); found != texts.end())
+    if (const auto found = current.find (bits); found != current.end())
         return found->second;
 
-    // A state full of distinct values must not grow this without end.
-    if (texts.size() >= kMaxEntries)
-        texts.clear();
+    if (current.size() >= kEntriesPerGeneration)
+    {
+        previous = std::move (current);
+        current = Map();
+    }
 
-    return texts.emplace (bits, juce::var (value).toString()).first->second;
+    if (auto old = previous.find (bits); old != previous.end())
+        return current.emplace (bits, std::move (old->second)).first->second;
+
+    return current.emplace (bits, juce::var (value).toString()).first->second;
 }
