@@ -44,11 +44,6 @@ namespace
         return xml;
     }
 
-    juce::String textOf (const juce::XmlElement& xml)
-    {
-        return xml.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-    }
-
     float slotValue (const juce::ValueTree& slotNode, const juce::String& id)
     {
         return (float) slotNode.getProperty (id).toString().getDoubleValue();
@@ -204,6 +199,34 @@ namespace
         }
     };
 
+    // Two state elements as numbers where they hold numbers: the framework's text-to-number
+    // conversion is not exact in the last bit, so a slot the load left alone can come back one bit
+    // off in its text, while every value it stands for is the same float. "" when they agree.
+    juce::String firstDifference (const juce::XmlElement& a, const juce::XmlElement& b, const juce::String& path)
+    {
+        const auto where = path + "/" + a.getTagName();
+
+        if (a.getTagName() != b.getTagName() || a.getNumAttributes() != b.getNumAttributes()
+            || a.getNumChildElements() != b.getNumChildElements())
+            return where + " differs in shape";
+
+        for (int i = 0; i < a.getNumAttributes(); ++i)
+        {
+            const auto name = a.getAttributeName (i);
+            const auto x = a.getAttributeValue (i), y = b.getStringAttribute (name);
+            const bool numbers = x.containsOnly ("0123456789.-e") && y.containsOnly ("0123456789.-e");
+
+            if (numbers ? (float) x.getDoubleValue() != (float) y.getDoubleValue() : x != y)
+                return where + "/" + name + " is " + x + ", loaded " + y;
+        }
+
+        for (int i = 0; i < a.getNumChildElements(); ++i)
+            if (const auto d = firstDifference (*a.getChildElement (i), *b.getChildElement (i), where); d.isNotEmpty())
+                return d;
+
+        return {};
+    }
+
     // One action of the layer with what it must leave behind; "" when it did.
     juce::String runAction (TestProcessor& p, Scenario& s, juce::String& name)
     {
@@ -230,39 +253,8 @@ namespace
                 }
 
                 const auto saved = savedState (p);
-                if (textOf (*saved) == textOf (*loaded))
-                    return {};
-
-                for (int i = 0; i < saved->getNumAttributes(); ++i)
-                    if (saved->getAttributeValue (i) != loaded->getStringAttribute (saved->getAttributeName (i)))
-                        return "the next save is not the state loaded: " + saved->getAttributeName (i) + " is "
-                               + saved->getAttributeValue (i) + ", loaded " + loaded->getStringAttribute (saved->getAttributeName (i));
-                for (int c = 0; c < 3; ++c)
-                {
-                    const auto a = juce::ValueTree::fromXml (*saved->getChildElement (c));
-                    const auto b = juce::ValueTree::fromXml (*loaded->getChildElement (c));
-                    juce::String where;
-                    std::function<bool (const juce::ValueTree&, const juce::ValueTree&, juce::String)> diff =
-                        [&] (const juce::ValueTree& x, const juce::ValueTree& y, juce::String path)
-                    {
-                        for (int i = 0; i < x.getNumProperties(); ++i)
-                        {
-                            const auto n = x.getPropertyName (i);
-                            if (x[n].toString() != y[n].toString())
-                            {
-                                where = path + "/" + n.toString() + " " + x[n].toString() + " vs " + y[n].toString();
-                                return true;
-                            }
-                        }
-                        for (int i = 0; i < x.getNumChildren(); ++i)
-                            if (diff (x.getChild (i), y.getChild (i), path + "/" + x.getChild (i).getType().toString()))
-                                return true;
-                        return false;
-                    };
-                    if (diff (a, b, a.getType().toString()))
-                        return "the next save is not the state loaded: " + where;
-                }
-                return "the next save is not the state loaded: its snapshot trees differ";
+                const auto difference = firstDifference (*saved, *loaded, {});
+                return difference.isEmpty() ? juce::String() : "the next save is not the state loaded: " + difference;
             }
 
             case 2:
