@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the 64-bit plug-in (Release), installs it into ~/.vst and plays
-# the demo pattern in the project's own headless host for a few bars at 120 BPM.
+# Sets up what is missing, builds the 64-bit plug-in (Release), installs it into ~/.vst, plays
+# the demo pattern in the project's own headless host for a few bars at 120 BPM and draws the
+# editor with the demo pattern loaded into a PNG beside the MIDI file.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -24,3 +25,11 @@ if [ -f resources/demo/demo-pattern.txt ]; then
 fi
 "$root/build-release/host/qvhost" "$plugin" "${args[@]}"
 echo "MIDI file: $root/build-release/demo.mid"
+
+# The editor at its base size with the same pattern, drawn without a display.
+picture_args=("$root/build-release/demo-editor.png")
+if [ -f resources/demo/demo-pattern.txt ]; then
+  picture_args+=(resources/demo/demo-pattern.txt)
+fi
+env -u DISPLAY "$root/build-release/host/picture/qveditorpicture" "${picture_args[@]}"
+echo "Editor picture: $root/build-release/demo-editor.png"

@@ -55,14 +55,50 @@ namespace
         }
     }
 
-    // A full chunk whose very last number is not one: parsing and every check run, then the
-    // whole state is refused.
+    // A full chunk whose last top-level number is not one: the text is parsed and the snapshot trees
+    // and every value before that one are checked, then the whole state is refused. Checked once before timing:
+    // refused (the state stays the defaults) while the same chunk uncorrupted is taken.
     void BM_RefuseFullSizeChunk (benchmark::State& s)
     {
         QvwobfreeAudioProcessor p;
-        auto chunk = fullChunk();
+        const auto defaults = qvstate::chunkOf (p);
+        const auto good = fullChunk();
+        auto chunk = good;
+
+        // The snapshot trees are checked first, then the top-level attributes in their order; the
+        // names that follow the parameters are free text.
+        const auto state = qvstate::makeFullState();
+        juce::String lastName;
+        for (int a = state->getNumAttributes(); --a >= 0 && lastName.isEmpty();)
+            if (p.getTable().indexOfId (state->getAttributeName (a)) >= 0)
+                lastName = state->getAttributeName (a);
         const std::string text (static_cast<const char*> (chunk.getData()), chunk.getSize());
-        chunk[text.rfind ("trk8_ss=\"") + 9] = 'x';
+        const auto rootStart = text.find ("<" + state->getTagName().toStdString());
+        const auto rootEnd = text.find ('>', rootStart);
+        const auto at = text.rfind (" " + lastName.toStdString() + "=\"", rootEnd);
+        if (rootStart == std::string::npos || rootEnd == std::string::npos || at == std::string::npos || at < rootStart)
+        {
+            s.SkipWithError ("the last top-level number was not found in the chunk");
+            return;
+        }
+        chunk[at + 1 + lastName.length() + 2] = 'x';
+
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        if (qvstate::chunkOf (p) != defaults)
+        {
+            s.SkipWithError ("the corrupted chunk was not refused");
+            return;
+        }
+        {
+            QvwobfreeAudioProcessor q;
+            q.setStateInformation (good.getData(), (int) good.getSize());
+            if (qvstate::chunkOf (q) != good)
+            {
+                s.SkipWithError ("the uncorrupted chunk was not taken");
+                return;
+            }
+        }
+        s.SetLabel ("refused at " + lastName.toStdString());
 
         for (auto _ : s)
             p.setStateInformation (chunk.getData(), (int) chunk.getSize());

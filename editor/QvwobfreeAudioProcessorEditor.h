@@ -1,20 +1,22 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "editor/frame/PluginEditorBase.h"
 
-class QvwobfreeAudioProcessor;
-
-// The plug-in window. It opens at the size stored in the user's settings.
-class QvwobfreeAudioProcessorEditor : public juce::AudioProcessorEditor
+// The plug-in window: a fixed-aspect, resizable frame around the main panel with the tooltip line
+// in its bottom strip. It opens at the size the user left it at.
+class QvwobfreeAudioProcessorEditor : public PluginEditorBase
 {
 public:
     explicit QvwobfreeAudioProcessorEditor (QvwobfreeAudioProcessor&);
     ~QvwobfreeAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void calcLayout() override;
+
+    // The stored size, or the default size when the stored one lies outside the window's limits.
+    juce::Rectangle<int> openingSize() const;
 
 private:
-    QvwobfreeAudioProcessor& audioProcessor;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvwobfreeAudioProcessorEditor)
 };

@@ -1,6 +1,8 @@
 // The real processor's processBlock must not touch the heap once playing: all steps on for the three
-// tracks, through stops (All Notes Off), restarts, a bypass and a loop. Every operator new made on
-// this thread while counting is switched on is counted.
+// tracks, through stops (All Notes Off), restarts, a bypass and a loop. Every heap allocation made on
+// this thread while counting is switched on is counted: operator new and the framework's buffers both
+// end in the malloc family, which this executable replaces (or, under a sanitizer that owns the heap,
+// watches through the sanitizer's allocation hook).
 #include "EngineTestSupport.h"
 
 #include "core/plugin/QvwobfreeAudioProcessor.h"
@@ -8,31 +10,28 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+#include <functional>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define QV_ALLOCATION_HOOK 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define QV_ALLOCATION_HOOK 1
+ #endif
+#endif
 
 namespace
 {
     thread_local bool countingOnThisThread = false;
     std::atomic<long> allocations { 0 };
 
-    void* allocate (std::size_t size)
+    inline void countOne()
     {
         if (countingOnThisThread)
-            allocations.fetch_add (1);
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        if (countingOnThisThread)
-            allocations.fetch_add (1);
-        const auto a = std::max<std::size_t> ((std::size_t) alignment, sizeof (void*));
-        if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-            return p;
-        throw std::bad_alloc();
+            allocations.fetch_add (1, std::memory_order_relaxed);
     }
 
     struct CountAllocations
@@ -42,20 +41,49 @@ namespace
     };
 }
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#if QV_ALLOCATION_HOOK
+// The sanitizer runtime's hook (declared here: not every compiler ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+    void onAllocation (const volatile void*, std::size_t) { countOne(); }
+    void onRelease (const volatile void*) {}
+    const int hookInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+}
+#else
+// glibc lets an executable replace its allocator; these forward to glibc's own one, so memory from
+// either side may be released by the other.
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
+
+    void* malloc (std::size_t size) { countOne(); return __libc_malloc (size); }
+    void* calloc (std::size_t n, std::size_t size) { countOne(); return __libc_calloc (n, size); }
+    void* realloc (void* p, std::size_t size) { countOne(); return __libc_realloc (p, size); }
+    void free (void* p) { __libc_free (p); }
+    void* memalign (std::size_t alignment, std::size_t size) { countOne(); return __libc_memalign (alignment, size); }
+    void* aligned_alloc (std::size_t alignment, std::size_t size) { countOne(); return __libc_memalign (alignment, size); }
+
+    int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+    {
+        countOne();
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *out = p;
+        return 0;
+    }
+}
+namespace { const int hookInstalled = 1; }
+#endif
 
 namespace
 {
@@ -152,14 +180,36 @@ TEST (EngineAllocations, SteadyStateProcessBlockNeverAllocates)
     }
 }
 
-// The counter itself: an allocation made while counting is seen.
-TEST (EngineAllocations, CounterSeesAnAllocation)
+// The counter itself: every member of the malloc family, operator new, and a framework MIDI buffer
+// that grows while events are added are all seen.
+TEST (EngineAllocations, CounterSeesEveryKindOfAllocation)
 {
-    long seen = 0;
+    ASSERT_NE (hookInstalled, 0);
+    static void* volatile sink = nullptr;   // keeps the compiler from dropping an unused allocation
+
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds {
+        { "malloc", [] { sink = std::malloc (40); std::free (sink); } },
+        { "calloc", [] { sink = std::calloc (10, 4); std::free (sink); } },
+        { "realloc", [] { void* p = std::malloc (8); countingOnThisThread = true; allocations = 0;
+                          sink = std::realloc (p, 1 << 16); std::free (sink); } },
+        { "aligned_alloc", [] { sink = std::aligned_alloc (64, 128); std::free (sink); } },
+        { "posix_memalign", [] { void* p = nullptr; if (posix_memalign (&p, 64, 128) == 0) sink = p; std::free (p); } },
+        { "operator new", [] { auto v = std::make_unique<std::vector<int>> (100, 7); sink = v.get(); } },
+        { "MidiBuffer::addEvent", [] {
+              juce::MidiBuffer buffer;
+              for (int i = 0; i < 2000; ++i)
+                  buffer.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), i);
+              sink = &buffer; } },
+    };
+
+    for (const auto& [name, allocate] : kinds)
     {
-        CountAllocations counting;
-        auto v = std::make_unique<std::vector<int>> (100, 7);
-        seen = allocations.load() + (v->back() == 7 ? 0 : 100);
+        long seen = 0;
+        {
+            CountAllocations counting;
+            allocate();
+            seen = allocations.load();
+        }
+        EXPECT_GE (seen, 1) << name;
     }
-    EXPECT_GE (seen, 2);
 }

@@ -1,6 +1,7 @@
 // The engine inside the real plug-in, run by the project's headless host: the notes of a small
 // pattern, the All Notes Off after the stop, and the same notes whatever the host's block size.
-// The 32-bit pair runs when QV_HOST_X86 and QV_PLUGIN_X86 name them (test.sh exports both).
+// The 32-bit pair runs when QV_HOST_X86 and QV_PLUGIN_X86 name them (test.sh exports both); named
+// but missing is a failure.
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,13 @@ namespace
         std::vector<Build> b { { QV_TEST_HOST, QV_TEST_PLUGIN } };
         const auto host32 = juce::SystemStats::getEnvironmentVariable ("QV_HOST_X86", {});
         const auto plugin32 = juce::SystemStats::getEnvironmentVariable ("QV_PLUGIN_X86", {});
-        if (juce::File (host32).existsAsFile() && juce::File (plugin32).existsAsFile())
+        // Named means built: a 32-bit pair that is named but missing fails instead of dropping out.
+        if (host32.isEmpty() && plugin32.isEmpty())
+            return b;
+        const bool present = juce::File::isAbsolutePath (host32) && juce::File (host32).existsAsFile()
+                          && juce::File::isAbsolutePath (plugin32) && juce::File (plugin32).existsAsFile();
+        EXPECT_TRUE (present) << "32-bit host or plug-in named but missing: '" << host32 << "', '" << plugin32 << "'";
+        if (present)
             b.push_back ({ host32, plugin32 });
         return b;
     }

@@ -244,7 +244,9 @@ TEST (EngineStatistics, RandomBlockDirectionDrawsEveryStepWithRepeats)
     EXPECT_GT (repeats, 10);
 }
 
-// Random chain direction: every entry of a four-entry chain comes up.
+// Random chain direction: every entry of a four-entry chain comes up, and successions come up that
+// no ordered direction gives: repeats, and jumps by two entries (each expected in a quarter of the
+// 199 successions, about 50; the bounds are 5 sigma below).
 TEST (EngineStatistics, RandomChainDirectionVisitsEveryEntry)
 {
     HostSetup h;
@@ -253,10 +255,24 @@ TEST (EngineStatistics, RandomChainDirectionVisitsEveryEntry)
     o.emplace_back ("bc1_spd", 0.0f);
 
     EngineRig rig (h, o);
+    const std::map<int, int> entryOfVelocity { { 25, 0 }, { 51, 1 }, { 76, 2 }, { 102, 3 } };
     std::map<int, int> seen;
+    int repeats = 0, jumpsByTwo = 0, last = -1;
     for (const auto& e : only (rig.run (12000 * 200), 0x90))
+    {
         ++seen[e.b2];
+        ASSERT_EQ (entryOfVelocity.count (e.b2), 1u) << e.b2;
+        const int entry = entryOfVelocity.at (e.b2);
+        if (last >= 0)
+        {
+            repeats += entry == last ? 1 : 0;
+            jumpsByTwo += (entry - last + 4) % 4 == 2 ? 1 : 0;
+        }
+        last = entry;
+    }
     EXPECT_EQ (seen.size(), 4u);
     for (const auto& [velocity, count] : seen)
         EXPECT_GT (count, 20) << velocity;
+    EXPECT_GT (repeats, 20);
+    EXPECT_GT (jumpsByTwo, 20);
 }

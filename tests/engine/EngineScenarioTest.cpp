@@ -172,6 +172,25 @@ namespace
         r.push_back ({ "SwingPlusShiftLimited", stepsOn (1, 1, { 1, 2 }) + Overrides { { "swg_amt", 1.0f }, { "t1_b1_s2", 1.0f } },
                        host(), 24000, { on (0, N1), off (3000, N1), on (11399, N1), off (11999, N1) }, { { 512 } } });
 
+        // Reverse, size 4: c = 0..3 plays steps 4, 3, 2, 1 (velocities 51, 38, 25, 13). Swing, shift and
+        // probability are each placed so that reading them from the wrong one of c and the step moves a note.
+        const Overrides reversed = kFourSteps + Overrides { { "t1_b1_dir", 1 }, { "t1_b1_v1", 0.1f }, { "t1_b1_v2", 0.2f },
+                                                            { "t1_b1_v3", 0.3f }, { "t1_b1_v4", 0.4f } };
+        // Swing follows time: the 2nd and 4th notes wait 3060 (steps 3 and 1), off +2940.
+        r.push_back ({ "ReverseSwingOnSecondAndFourthInTime", reversed + Overrides { { "swg_amt", 1.0f } }, host(), 24000,
+                       { on (0, N1, 51), off (3000, N1), on (9059, N1, 38), off (11999, N1), on (11999, N1, 25), off (14999, N1),
+                         on (21059, N1, 13), off (23999, N1) },
+                       { { 512 }, { 4096 }, { 7 } } });
+        // Shift 1 on step 1 only: step 1 plays last in time, at 17999 + 4200 = 22199, off +1800.
+        r.push_back ({ "ReverseShiftOnStep1MovesLastNote", reversed + Overrides { { "t1_b1_s1", 1.0f } }, host(), 24000,
+                       { on (0, N1, 51), off (3000, N1), on (5999, N1, 38), off (8999, N1), on (11999, N1, 25), off (14999, N1),
+                         on (22199, N1, 13), off (23999, N1) },
+                       { { 512 }, { 4096 }, { 7 } } });
+        // Probability 0 on step 4 only: step 4 plays first in time, so the first note is silent.
+        r.push_back ({ "ReverseProbabilityZeroOnStep4SilencesFirstNote", reversed + Overrides { { "t1_b1_p4", 0.0f } }, host(), 24000,
+                       { on (5999, N1, 38), off (8999, N1), on (11999, N1, 25), off (14999, N1), on (17999, N1, 13), off (20999, N1) },
+                       { { 512 }, { 4096 }, { 7 } } });
+
         r.push_back ({ "SwingSwitchedOffForTrack", kFourSteps + Overrides { { "swg_amt", 1.0f }, { "swg_onoff1", 0 } },
                        host(), 24000, kFourStepNotes, { { 512 } } });
         r.push_back ({ "SwingAmountZero", kFourSteps + Overrides { { "swg_amt", 0.0f }, { "swg_onoff1", 1 } },

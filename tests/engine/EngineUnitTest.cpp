@@ -346,7 +346,8 @@ TEST (EngineParamRoute, EveryTableIdOfTrackAndChainerRoutes)
 }
 
 // Parameter changes from another thread while blocks render: every value the audio thread reads is
-// an atomic, so this must run clean (and clean under a thread sanitizer), with events inside blocks.
+// an atomic, so this must run clean (the test command runs it under ThreadSanitizer), with events
+// inside blocks. The rendering goes on until the writer has made changes during it.
 TEST (EngineThreads, ParameterChangesWhileRendering)
 {
     HostSetup h;
@@ -358,6 +359,7 @@ TEST (EngineThreads, ParameterChangesWhileRendering)
     EngineRig rig (h, all);
 
     std::atomic<bool> done { false };
+    std::atomic<long> writes { 0 };
     std::thread writer ([&]
     {
         const auto& t = table();
@@ -367,18 +369,25 @@ TEST (EngineThreads, ParameterChangesWhileRendering)
             const int i = (int) (rng() % (unsigned) t.getNumParameters());
             const float end = t.getRangeEnd (i);
             rig.engine.onParameterChanged (t.getId (i), std::uniform_real_distribution<float> (-0.5f, end + 0.5f) (rng));
+            writes.fetch_add (1);
         }
     });
 
     std::vector<Event> events;
-    for (int block = 0; block < 4000; ++block)
+    const long writesBefore = writes.load();
+    long writesDuring = 0;
+    for (int block = 0; block < 4000 || (writesDuring < 1000 && block < 400000); ++block)
     {
         const juce::int64 start = rig.now;
         const auto before = events.size();
         rig.runBlock (256, events);
         for (size_t e = before; e < events.size(); ++e)
             ASSERT_TRUE (events[e].sample >= start && events[e].sample < start + 256);
+        writesDuring = writes.load() - writesBefore;
     }
     done = true;
     writer.join();
+
+    EXPECT_GE (writesDuring, 1000) << "the writer must change parameters while blocks render";
+    EXPECT_FALSE (events.empty());
 }

@@ -34,8 +34,13 @@ namespace
             host = GetParam().host();
             plugin = GetParam().plugin();
 
+            // Named (by the environment or the build) means built: then missing is a fault, not a skip.
             if (! hosttest::fileExists (host) || ! hosttest::fileExists (plugin))
-                GTEST_SKIP() << GetParam().name << " host or plug-in not available (QV_HOST_X86 / QV_PLUGIN_X86 for 32-bit)";
+            {
+                if (! host.empty() || ! plugin.empty())
+                    FAIL() << GetParam().name << " host or plug-in named but missing: '" << host << "', '" << plugin << "'";
+                GTEST_SKIP() << GetParam().name << " host and plug-in not named (QV_HOST_X86 / QV_PLUGIN_X86 for 32-bit)";
+            }
         }
 
         hosttest::CliRun run (std::vector<std::string> args)
@@ -107,22 +112,40 @@ TEST_P (QvPluginCli, SilentAndNoInputEchoUnderAnyBlockSizes)
             << "input note came back out at sample " << m.sample;
 }
 
+// Values away from the defaults (master chainer 4, note 60, chainer 1 back and forth, step 1 of
+// track 1 on) go out in one process's chunk and come back in another's.
 TEST_P (QvPluginCli, ChunkSavedLoadedAndSavedAgainIsIdentical)
 {
-    const auto first = temp ("first.chunk"), second = temp ("second.chunk");
+    const std::pair<int, double> values[] { { 0, 3.0 / 7.0 }, { 137, 60.0 / 127.0 }, { 1140, 0.5 }, { 3, 1.0 } };
+    const auto first = temp ("first.chunk"), second = temp ("second.chunk"), defaults = temp ("defaults.chunk");
 
-    auto r = run ({ "--bars", "0", "--chunk-out", first });
+    std::vector<std::string> setValues { "--bars", "0", "--chunk-out", first };
+    for (const auto& [index, value] : values)
+    {
+        char text[64];
+        std::snprintf (text, sizeof (text), "%d=%.9g", index, value);
+        setValues.insert (setValues.end(), { "--set", text });
+    }
+
+    auto r = run (setValues);
     ASSERT_EQ (r.exitCode, 0) << r.output;
-    r = run ({ "--bars", "1", "--chunk-in", first, "--chunk-out", second });
+    r = run ({ "--bars", "0", "--chunk-out", defaults });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    r = run ({ "--bars", "1", "--chunk-in", first, "--list-params", "--chunk-out", second });
     ASSERT_EQ (r.exitCode, 0) << r.output;
 
     const auto a = readFile (first), b = readFile (second);
     EXPECT_FALSE (a.empty());
+    EXPECT_NE (a, readFile (defaults)) << "the values did not reach the state";
     EXPECT_EQ (a, b);
     EXPECT_EQ (r.number ("chunk-in"), static_cast<long long> (a.size()));
+    ASSERT_EQ (static_cast<int> (r.params.size()), qvexpect::numParams);
+    for (const auto& [index, value] : values)
+        EXPECT_NEAR (r.params[static_cast<std::size_t> (index)].value, value, 1e-4) << "parameter " << index;
 
     std::remove (first.c_str());
     std::remove (second.c_str());
+    std::remove (defaults.c_str());
 }
 
 TEST_P (QvPluginCli, TwoInstancesAndRepeatedLoadingInOneProcess)

@@ -130,20 +130,35 @@ TEST_F (QvPlugin, IncomingNotesAreNotPassedThrough)
         EXPECT_FALSE (isEcho (e)) << "input note came back out at sample " << e.sample;
 }
 
+// Values away from the defaults, so that a load that did nothing shows: master chainer 4, note 60,
+// chainer 1 back and forth, step 1 of track 1 on.
+const std::pair<int, float> kChunkTestValues[] { { 0, 3.0f / 7.0f }, { 137, 60.0f / 127.0f }, { 1140, 0.5f }, { 3, 1.0f } };
+
 TEST_F (QvPlugin, ChunkSurvivesSaveLoadSave)
 {
+    std::vector<std::uint8_t> first;
+    {
+        VstHost host;
+        auto& plugin = load (host);
+        const auto defaults = plugin.getChunk();
+        for (const auto& [index, value] : kChunkTestValues)
+            plugin.setParameter (index, value);
+
+        first = plugin.getChunk();
+        ASSERT_FALSE (first.empty());
+        ASSERT_NE (first, defaults) << "the values did not reach the state";
+
+        plugin.setChunk (first);
+        EXPECT_EQ (plugin.getChunk(), first);
+    }
+
+    // A fresh instance in a fresh host starts from the defaults; the chunk alone brings the values.
     VstHost host;
-    auto& plugin = load (host);
-    auto& other = load (host);
-
-    const auto first = plugin.getChunk();
-    ASSERT_FALSE (first.empty());
-
-    plugin.setChunk (first);
-    EXPECT_EQ (plugin.getChunk(), first);
-
-    other.setChunk (first);
-    EXPECT_EQ (other.getChunk(), first);
+    auto& fresh = load (host);
+    fresh.setChunk (first);
+    EXPECT_EQ (fresh.getChunk(), first);
+    for (const auto& [index, value] : kChunkTestValues)
+        EXPECT_NEAR (fresh.getParameter (index), value, 1e-6f) << "parameter " << index;
 }
 
 TEST_F (QvPlugin, LoadsAndUnloadsTwiceInOneProcess)

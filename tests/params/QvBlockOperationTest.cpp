@@ -312,6 +312,30 @@ TEST (QvBlockOperations, RandomiseOrClearSteps)
             }
         }
     }
+
+    // Randomising draws fair coins, from all on and from all off alike: 5 runs over the 18 switches
+    // of the four blocks give 90 draws, 45 ons expected, the bounds about 5 sigma wide. A randomise
+    // that does nothing or switches everything on or off falls outside.
+    for (const float start : { 1.0f, 0.0f })
+    {
+        QvwobfreeAudioProcessor p;
+        int ons = 0;
+        for (int run = 0; run < 5; ++run)
+        {
+            for (int b = 0; b < 4; ++b)
+            {
+                p.setParameterByIndex (p.sizeIndexOf (kTrack, b), (float) (sizes[b] - 1) / 7.0f);
+                for (int i = 0; i < 8; ++i)
+                    p.setParameterByIndex (p.stepSwitchIndexOf (kTrack, b, i), start);
+            }
+            p.randomizeOrClearSteps (kTrack, 4, false);
+            for (int b = 0; b < 4; ++b)
+                for (int i = 0; i < sizes[b]; ++i)
+                    ons += p.getParameterByIndex (p.stepSwitchIndexOf (kTrack, b, i)) == 1.0f ? 1 : 0;
+        }
+        EXPECT_GT (ons, 21) << "from " << start;
+        EXPECT_LT (ons, 69) << "from " << start;
+    }
 }
 
 TEST (QvBlockOperations, SetAllMasterChainers)

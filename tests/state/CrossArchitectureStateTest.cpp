@@ -42,10 +42,15 @@ TEST (CrossArchitectureState, EachBuildReadsTheOthersState)
     const auto host64 = fileFromEnvironment ("QV_HOST_X64", QV_HOST_X64_DEFAULT);
     const auto host32 = fileFromEnvironment ("QV_HOST_X86", "");
 
+    // Without a 32-bit pair named there is nothing to cross; a named file that is missing is a
+    // broken build, not a reason to skip.
+    if (juce::SystemStats::getEnvironmentVariable ("QV_PLUGIN_X86", {}).isEmpty()
+        && juce::SystemStats::getEnvironmentVariable ("QV_HOST_X86", {}).isEmpty())
+        GTEST_SKIP() << "needs QV_PLUGIN_X86 and QV_HOST_X86";
+
     for (const auto& f : { plugin64, plugin32, host64, host32 })
-        if (! f.existsAsFile())
-            GTEST_SKIP() << "needs QV_PLUGIN_X64, QV_PLUGIN_X86, QV_HOST_X64 and QV_HOST_X86 (missing: "
-                         << f.getFullPathName() << ")";
+        ASSERT_TRUE (f.existsAsFile()) << "needs QV_PLUGIN_X64, QV_PLUGIN_X86, QV_HOST_X64 and QV_HOST_X86 (missing: '"
+                                       << f.getFullPathName() << "')";
 
     // A state away from the defaults everywhere that matters: values, names, other slots.
     QvwobfreeAudioProcessor p;

@@ -246,10 +246,13 @@ TEST (QvPatternSnapshotHandler, AHostSwitchUndoesInOneStep)
     selector->setValueNotifyingHost (3.0f / 7.0f);
     EXPECT_NEAR (get (p, "t1_b1_v1"), 0.79f, 1e-6);
 
-    // The undo timer fires before the parameter state's own flush has run; that flush follows
-    // within half a second.
+    // The undo timer fires before the parameter state's own flush has run; then that flush writes
+    // the selector into the value tree.
     p.timerCallback (QvParamBase::kTimerUndoTransaction);
-    qvtest::pumpMessages (600);
+    const auto selectorNode = p.getValueTreeState().state.getChildWithProperty ("id", "trk1_ss");
+    ASSERT_TRUE (selectorNode.isValid());
+    EXPECT_TRUE (qvtest::pumpUntil ([&] { return juce::roundToInt ((double) selectorNode["value"]) == 3; }))
+        << "the selector never reached the value tree";
 
     p.undo();
     EXPECT_EQ (selected (p, "trk1_ss"), 0);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -205,6 +206,10 @@ AEffect* createProbe (audioMasterCallback host)
     AEffect& e = p->effect;
    #if PROBE_BAD_MAGIC
     e.magic = 0x50747356;   // 'VstP' byte-swapped
+    // A host refuses this effect without closing it (a bad magic means nothing in it can be
+    // trusted), so effClose never frees it: the library keeps it until the next load or unload.
+    static std::unique_ptr<Probe> refused;
+    refused.reset (p);
    #else
     e.magic = kEffectMagic;
    #endif

@@ -1,0 +1,151 @@
+#include "EditorTestSupport.h"
+
+#include "editor/frame/QvPluginMenuPanel.h"
+#include "editor/frame/QvWOB_GuiMain.h"
+#include "editor/frame/QvWOB_UpperPanelMain.h"
+
+using namespace qvtest;
+
+class MainPanel : public EditorFixture
+{
+protected:
+    void SetUp() override { editor->setSize (1260, 470); }
+
+    void pressIn (juce::Component& c, juce::Point<float> pos)
+    {
+        main().mouseDown (mouseEventAt (c, pos));
+    }
+
+    QvWOB_GuiMain& main() { return *editor->getMainPanel(); }
+
+    std::unique_ptr<QvwobfreeAudioProcessorEditor> editor = openEditor();
+};
+
+TEST_F (MainPanel, RowsCarryTheirTrackIds)
+{
+    ASSERT_EQ (main().getNumTrackPanels(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (main().getTrackPanel (i)->getComponentID(), "trk" + juce::String (i + 1));
+    EXPECT_EQ (main().getSelectedTrack(), -1);
+}
+
+// A press in a row (or in any control inside it) selects that row's track; a press above the rows
+// only schedules the chainer-area step.
+TEST_F (MainPanel, PressesSelectTheRowUnderThePointer)
+{
+    using T = QvWOB_GuiMain;
+    pressIn (main(), { 600.0f, 100.0f });  // the upper area
+    EXPECT_EQ (main().getSelectedTrack(), -1);
+    EXPECT_TRUE (main().isTimerRunning (T::kTimerShowMasterChainer));
+
+    pressIn (*main().getTrackPanel (1), { 10.0f, 10.0f });  // middle row: track 2
+    EXPECT_EQ (main().getSelectedTrack(), 1);
+
+    pressIn (*main().getTrackPanel (2), { 400.0f, 52.0f });  // top row, last pixel: track 3
+    EXPECT_EQ (main().getSelectedTrack(), 2);
+
+    pressIn (main(), { 600.0f, 381.0f });  // the gap above the bottom row counts for the row above
+    EXPECT_EQ (main().getSelectedTrack(), 1);
+
+    pressIn (main(), { 600.0f, 460.0f });  // below the last row: track 1
+    EXPECT_EQ (main().getSelectedTrack(), 0);
+
+    // The update and the 200 ms step run and end.
+    ASSERT_TRUE (pumpUntil ([&] { return ! main().isTimerRunning (T::kTimerShowMasterChainer); }));
+    EXPECT_EQ (main().getSelectedTrack(), 0);
+}
+
+TEST_F (MainPanel, OnlyBlockSizeBoxesAreRouted)
+{
+    for (auto name : { "trk1block1", "trk3block4", "trk4block1", "trk1block5", "trk0block1", "", "size" })
+    {
+        juce::ComboBox box (name);
+        box.addItem ("Size 5", 5);
+        box.setSelectedId (5, juce::dontSendNotification);
+        main().comboBoxChanged (&box);
+    }
+    main().comboBoxChanged (nullptr);
+    SUCCEED();
+}
+
+TEST_F (MainPanel, PositionValuesBeyondTheRowsAreIgnored)
+{
+    juce::Value v (juce::var (12));
+    for (int i = -1; i <= 9; ++i)
+    {
+        main().bindTrackPosition (i, v);
+        main().bindChainerStep (i, v);
+    }
+    main().setInstrumentNames ({ "a" });
+    SUCCEED();
+}
+
+TEST_F (MainPanel, TopBarFollowsThePresetName)
+{
+    auto* bar = main().getTopBar();
+    ASSERT_NE (bar, nullptr);
+    auto& preset = bar->getBarButton (QvPluginMenuPanel::presetButton);
+    EXPECT_EQ (preset.getButtonText(), processor->getPresetName().isEmpty() ? "Preset" : processor->getPresetName());
+
+    processor->presetNameValue = "init*";
+    ASSERT_TRUE (pumpUntil ([&] { return preset.getButtonText() == "init*"; }));
+    processor->presetNameValue = "";
+    pumpMessages (20);
+    EXPECT_EQ (preset.getButtonText(), "init*") << "an empty name keeps the last text";
+}
+
+TEST_F (MainPanel, TopBarButtonsAndLayout)
+{
+    auto* bar = main().getTopBar();
+    struct Case { QvPluginMenuPanel::BarButton button; const char* text; const char* id; const char* tooltip; };
+    const Case cases[] = {
+        { QvPluginMenuPanel::menuButton, "Menu", "menu", "plugin menu" },
+        { QvPluginMenuPanel::previousButton, "<", "preset_left", "changing preset" },
+        { QvPluginMenuPanel::nextButton, ">", "preset_right", "changing preset" },
+    };
+    for (const auto& c : cases)
+    {
+        auto& b = bar->getBarButton (c.button);
+        EXPECT_EQ (b.getButtonText(), c.text);
+        EXPECT_EQ (b.getComponentID(), c.id);
+        EXPECT_EQ (b.getTooltip(), c.tooltip);
+    }
+    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::undoButton).getComponentID(), "undo");
+    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::redoButton).getComponentID(), "redo");
+
+    auto& version = bar->getBarButton (QvPluginMenuPanel::versionLabel);
+    EXPECT_EQ (version.getButtonText(), "ver 1.1.5");
+    bool self = true, children = true;
+    version.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_TRUE (version.getComponentID().isEmpty());
+
+    // The bar at 1000 x 30: tenths, gaps g1 = 6 and g2 = 4.
+    bar->setSize (1000, 30);
+    EXPECT_EQ (version.getBounds(), juce::Rectangle<int> (100, 1, 100, 28));
+    EXPECT_EQ (bar->getBarButton (QvPluginMenuPanel::menuButton).getBounds(), juce::Rectangle<int> (312, 1, 70, 28));
+    EXPECT_EQ (bar->getBarButton (QvPluginMenuPanel::presetButton).getBounds(), juce::Rectangle<int> (388, 1, 280, 28));
+    EXPECT_EQ (bar->getBarButton (QvPluginMenuPanel::previousButton).getBounds(), juce::Rectangle<int> (672, 1, 21, 28));
+    EXPECT_EQ (bar->getBarButton (QvPluginMenuPanel::nextButton).getBounds(), juce::Rectangle<int> (697, 1, 21, 28));
+    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::undoButton).getBounds(), juce::Rectangle<int> (788, 2, 58, 27));
+    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::redoButton).getBounds(), juce::Rectangle<int> (852, 2, 58, 27));
+    // The next button is mirrored about its centre (697 + 10).
+    EXPECT_EQ (juce::Point<float> (700.0f, 5.0f).transformedBy (bar->getBarButton (QvPluginMenuPanel::nextButton).getTransform()),
+               juce::Point<float> (714.0f, 5.0f));
+}
+
+TEST_F (MainPanel, TopBarButtonsReachTheEditor)
+{
+    auto* bar = main().getTopBar();
+    setParameter (*processor, "t1_b1_siz", 7.0f);
+    setParameter (*processor, "t1_b1_stp1", 1.0f);
+    settleTimers (*processor);
+    juce::TextButton b;
+    b.setComponentID ("rst_trk1_blk1");
+    editor->buttonClicked (&b);
+    EXPECT_EQ (parameterValue (*processor, "t1_b1_stp1"), 0.0f);
+    settleTimers (*processor);
+
+    bar->getHistoryButton (QvPluginMenuPanel::undoButton).triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return parameterValue (*processor, "t1_b1_stp1") == 1.0f; }));
+}

@@ -1,0 +1,103 @@
+// The editor as a window of its own on a (virtual) desktop: popup menus that are open when the
+// editor goes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/plugin/QvwobfreeAudioProcessor.h"
+#include "editor/QvwobfreeAudioProcessorEditor.h"
+#include "editor/frame/QvPluginMenuPanel.h"
+#include "editor/frame/QvWOB_GuiMain.h"
+#include "tests/common/MessagePump.h"
+
+namespace
+{
+    // What the framework prints on stderr (assertions) while it lives.
+    class StderrToFile
+    {
+    public:
+        StderrToFile() : file (std::tmpfile())
+        {
+            std::fflush (stderr);
+            saved = dup (2);
+            dup2 (fileno (file), 2);
+        }
+
+        ~StderrToFile()
+        {
+            restore();
+            std::fclose (file);
+        }
+
+        std::string text()
+        {
+            restore();
+            std::string out;
+            std::rewind (file);
+            char buffer[512];
+            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
+                out.append (buffer, n);
+            std::fputs (out.c_str(), stderr);
+            return out;
+        }
+
+    private:
+        void restore()
+        {
+            if (saved < 0)
+                return;
+            std::fflush (stderr);
+            dup2 (saved, 2);
+            close (saved);
+            saved = -1;
+        }
+
+        FILE* file;
+        int saved = -1;
+    };
+
+    bool anyModalComponent()
+    {
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    }
+}
+
+// A menu drawn by the editor's default look-and-feel is still on screen when the host closes the
+// window: the editor must take it down before that look-and-feel goes, and its callback must not
+// reach the dead editor.
+TEST (EditorOnDesktop, ClosingWithAMenuOpen)
+{
+    StderrToFile capture;
+    auto processor = std::make_unique<QvwobfreeAudioProcessor>();
+    std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
+        static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
+    editor->setSize (1260, 470);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    qvtest::pumpMessages (50);
+
+    auto& menuButton = editor->getMainPanel()->getTopBar()->getBarButton (QvPluginMenuPanel::menuButton);
+    juce::PopupMenu menu;
+    menu.addItem (1, "one");
+    menu.addItem (2, "two");
+    int answers = 0;
+    juce::Component::SafePointer<juce::Component> safeEditor (editor.get());
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
+                        [&answers, safeEditor] (int)
+                        {
+                            ++answers;
+                            EXPECT_EQ (safeEditor.getComponent(), nullptr);
+                        });
+    ASSERT_TRUE (qvtest::pumpUntil (anyModalComponent, 5000)) << "the menu did not open";
+
+    editor.reset();
+    qvtest::pumpMessages (100);
+    EXPECT_FALSE (anyModalComponent()) << "the menu outlived the editor";
+    EXPECT_LE (answers, 1);
+    processor.reset();
+
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion failure"), std::string::npos) << printed;
+}

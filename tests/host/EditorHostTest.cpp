@@ -1,0 +1,304 @@
+// The plug-in's own editor in the project's host under a virtual X server: opening at the stored
+// size, resizing from the corner, closing at awkward moments, two editors at once, and the 32-bit
+// build. Skipped without DISPLAY.
+
+#include "CliRun.h"
+#include "EditorWindow.h"
+#include "HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace qvhost;
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    // Settings of one test in one process, written before the plug-in loads them.
+    class SettingsHome
+    {
+    public:
+        SettingsHome()
+        {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const char* base = std::getenv ("TEST_TMPDIR");
+            folder = fs::path (base != nullptr ? base : "/tmp") / ("editor-host-" + std::string (info->name()) + "-"
+                                                                  + std::to_string (getpid()));
+            fs::remove_all (folder);
+            fs::create_directories (folder / "QV-Plugins");
+            const char* old = std::getenv ("XDG_CONFIG_HOME");
+            saved = old != nullptr ? old : "";
+            setenv ("XDG_CONFIG_HOME", folder.c_str(), 1);
+        }
+
+        ~SettingsHome()
+        {
+            setenv ("XDG_CONFIG_HOME", saved.c_str(), 1);
+            fs::remove_all (folder);
+        }
+
+        void writeWindowSize (int w, int h) const
+        {
+            std::ofstream out (file());
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                << "  <VALUE name=\"window_width\" val=\"" << w << "\"/>\n"
+                << "  <VALUE name=\"window_height\" val=\"" << h << "\"/>\n</PROPERTIES>\n";
+        }
+
+        std::string contents() const
+        {
+            std::ifstream in (file());
+            return std::string (std::istreambuf_iterator<char> (in), {});
+        }
+
+        fs::path file() const { return folder / "QV-Plugins" / "QV-WOB_free.ini"; }
+
+    private:
+        fs::path folder;
+        std::string saved;
+    };
+
+    bool requireDisplay()
+    {
+        return EditorWindow::displayAvailable() && EditorWindow::prepareDisplay();
+    }
+
+    // Pointer actions on the screen, as a user's.
+    class Pointer
+    {
+    public:
+        Pointer() : display (XOpenDisplay (nullptr)) {}
+        ~Pointer() { if (display != nullptr) XCloseDisplay (display); }
+
+        bool ok() const { return display != nullptr; }
+        void moveTo (int x, int y) { XTestFakeMotionEvent (display, -1, x, y, 0); XFlush (display); }
+        void press() { XTestFakeButtonEvent (display, 1, True, 0); XFlush (display); }
+        void release() { XTestFakeButtonEvent (display, 1, False, 0); XFlush (display); }
+
+        // Top-level windows that are mapped (menus and alerts are top-level windows of their own).
+        int mappedTopLevelWindows()
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            int mapped = 0;
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+            {
+                for (unsigned int i = 0; i < count; ++i)
+                {
+                    XWindowAttributes a {};
+                    if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable)
+                        ++mapped;
+                }
+                XFree (children);
+            }
+            return mapped;
+        }
+
+    private:
+        Display* display;
+    };
+
+    std::string pluginOrSkip()
+    {
+        const auto path = hosttest::qvPluginX64();
+        return hosttest::fileExists (path) ? path : std::string();
+    }
+}
+
+TEST (EditorInHost, OpensAtTheStoredSizeAndReportsIt)
+{
+    if (! requireDisplay())
+        GTEST_SKIP() << "no DISPLAY";
+    const auto path = pluginOrSkip();
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    struct Case { int storedW, storedH, openW, openH; };
+    const Case cases[] = {
+        { 0, 0, 882, 329 },            // no settings file
+        { 1260, 470, 1260, 470 },
+        { 100000, 100000, 882, 329 },  // a damaged file: the default, not a giant window
+        { 1000, 100, 882, 329 },
+    };
+
+    hosttest::StderrCapture capture;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.storedW) + "x" + std::to_string (c.storedH));
+        SettingsHome settings;
+        if (c.storedW > 0)
+            settings.writeWindowSize (c.storedW, c.storedH);
+
+        VstHost host;
+        std::string error;
+        auto* plugin = host.load (path, error);
+        ASSERT_NE (plugin, nullptr) << error;
+
+        EditorWindow editor (*plugin);
+        ASSERT_TRUE (editor.open (error)) << error;
+        // open() sizes the window from effEditGetRect.
+        EXPECT_EQ (editor.width(), c.openW);
+        EXPECT_EQ (editor.height(), c.openH);
+        editor.pump (100);
+        editor.close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// Drag the corner: the host window follows with the aspect kept, and the next editor opens at the
+// new size after the half second of rest.
+TEST (EditorInHost, CornerResizeIsRememberedForTheNextOpening)
+{
+    if (! requireDisplay())
+        GTEST_SKIP() << "no DISPLAY";
+    const auto path = pluginOrSkip();
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+    int resizedW = 0, resizedH = 0;
+
+    {
+        VstHost host;
+        std::string error;
+        auto* plugin = host.load (path, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        EditorWindow editor (*plugin);
+        ASSERT_TRUE (editor.open (error)) << error;
+        editor.pump (200);
+        ASSERT_EQ (editor.width(), 882);
+
+        const int x0 = editor.width() - 4, y0 = editor.height() - 4;
+        pointer.moveTo (x0, y0);
+        editor.pump (50);
+        pointer.press();
+        editor.pump (50);
+        for (int i = 1; i <= 10; ++i)
+        {
+            pointer.moveTo (x0 + 20 * i, y0 + 8 * i);
+            editor.pump (30);
+        }
+        pointer.release();
+        editor.pump (800);  // beyond the half second after the last step
+
+        resizedW = editor.width();
+        resizedH = editor.height();
+        EXPECT_GT (resizedW, 882);
+        EXPECT_NEAR ((double) resizedW / resizedH, 1260.0 / 470.0, 0.01);
+        editor.close();
+    }
+
+    {
+        VstHost host;
+        std::string error;
+        auto* plugin = host.load (path, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        EditorWindow editor (*plugin);
+        ASSERT_TRUE (editor.open (error)) << error;
+        EXPECT_EQ (editor.width(), resizedW);
+        EXPECT_EQ (editor.height(), resizedH);
+        editor.close();
+    }
+    EXPECT_NE (settings.contents().find ("window_width\" val=\"" + std::to_string (resizedW)), std::string::npos);
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// Two instances' editors open at once with the transport running; closing them in either order,
+// with the Menu and preset buttons just clicked (menus open), leaves no fault, no window and no
+// mapping behind.
+TEST (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
+{
+    if (! requireDisplay())
+        GTEST_SKIP() << "no DISPLAY";
+    const auto path = pluginOrSkip();
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+
+    for (int order = 0; order < 2; ++order)
+    {
+        SCOPED_TRACE (order);
+        const int windowsBefore = pointer.mappedTopLevelWindows();
+        {
+            VstHost host;
+            std::string error;
+            auto* first = host.load (path, error);
+            ASSERT_NE (first, nullptr) << error;
+            auto* second = host.load (path, error);
+            ASSERT_NE (second, nullptr) << error;
+
+            auto a = std::make_unique<EditorWindow> (*first);
+            auto b = std::make_unique<EditorWindow> (*second);
+            ASSERT_TRUE (a->open (error)) << error;
+            ASSERT_TRUE (b->open (error)) << error;
+
+            host.transport().play();
+            for (int i = 0; i < 5; ++i)
+            {
+                a->pump (20);
+                b->pump (20);
+                host.run (4800);
+            }
+
+            // Both windows sit at the screen's origin; the later one is on top. The Menu button
+            // of the top bar at the base size lies near (480, 16), the preset button near (650, 16).
+            pointer.moveTo (480, 16);
+            b->pump (30);
+            pointer.press();
+            pointer.release();
+            b->pump (150);
+            host.run (4800);
+
+            if (order == 0)
+            {
+                b.reset();
+                a->pump (50);
+                a.reset();
+            }
+            else
+            {
+                a.reset();
+                b->pump (50);
+                b.reset();
+            }
+            host.run (4800);
+        }
+        EXPECT_EQ (pointer.mappedTopLevelWindows(), windowsBefore) << "a window of the plug-in stayed on screen";
+    }
+
+    EXPECT_FALSE (hosttest::isMapped (path));
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+TEST (EditorInHost, ThirtyTwoBitEditorOpensAtTheStoredSize)
+{
+    if (! requireDisplay())
+        GTEST_SKIP() << "no DISPLAY";
+    const auto host = hosttest::qvHostX86();
+    const auto plugin = hosttest::qvPluginX86();
+    if (! hosttest::fileExists (host) || ! hosttest::fileExists (plugin))
+        GTEST_SKIP() << "no 32-bit host or plug-in (QV_HOST_X86, QV_PLUGIN_X86)";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    const auto run = hosttest::runCli (host, { plugin, "--editor", "600", "--bars", "1" });
+    EXPECT_EQ (run.exitCode, 0) << run.errors;
+    EXPECT_EQ (run.field ("editor"), "1260x470") << run.output;
+    EXPECT_FALSE (hosttest::mentionsJuceFault (run.errors + run.output)) << run.errors;
+}
