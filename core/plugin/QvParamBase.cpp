@@ -10,9 +10,6 @@ namespace
     // How long one tick of timer 1 may apply deferred changes before the message thread returns to
     // the host, which waits for it in its editor idle and chunk calls.
     constexpr double kParameterQueueBudgetMs = 2.0;
-    // An undo step that a continuous stream of host changes keeps open is closed at this size;
-    // one user action (a load, initialising, a global recall) stays well below it.
-    constexpr int kMaxActionsPerUndoStep = 4096;
 
     const juce::Identifier kValueProperty ("value");
     const juce::Identifier kIdProperty ("id");

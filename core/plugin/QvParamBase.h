@@ -21,6 +21,9 @@ public:
     static constexpr int kTimerPresetModified = 3;
     static constexpr int kUndoTransactionDelayMs = 60;
     static constexpr int kPresetModifiedDelayMs = 300;
+    // An undo step that a continuous stream of host changes keeps open is closed at this size;
+    // one user action (a load, initialising, a global recall) stays well below it.
+    static constexpr int kMaxActionsPerUndoStep = 4096;
 
     QvParamBase();
     ~QvParamBase() override;
