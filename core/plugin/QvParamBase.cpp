@@ -396,11 +396,10 @@ void QvParamBase::deferParameterChange (int routedIndex, float value, bool marks
 
 void QvParamBase::applyQueuedChange (int index, float value)
 {
-    // A reaction applied before this one in the same drain (a global recall setting the track
-    // selectors) may have moved the parameter since the host set it; the host's later word wins,
-    // and writing it brings its own reaction.
-    // The reactions of a global recall (and, when it is written here, the recall itself) come
-    // back through the queue, so that a tick ends after any one track's recall.
+    // A reaction applied before this one (a global recall setting the track selectors) may have
+    // moved the parameter since the host set it: the host's later word wins, and writing it brings
+    // its own reaction. The track recalls of a global recall come back through the queue, so that
+    // a tick can end after any one of them.
     deferringReactions = index == QvParamTable::kGlobalTrackSnapshotIndex;
 
     if (std::isfinite (value) && parameterValues[(size_t) index]->load() != value)
