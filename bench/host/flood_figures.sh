@@ -6,7 +6,7 @@
 set -e
 build=${1:-build-release}
 host="$build/host/qvhost"
-plugin=$(find "$build" -name 'QV-WOB_free(x64).so' | head -n 1)
+plugin=$(find "$build/QvWobFree_artefacts" -name 'QV-WOB_free(x64).so' -type f | head -n 1)
 export HOME="$build/test-home"
 mkdir -p "$HOME"
 
