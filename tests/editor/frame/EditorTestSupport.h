@@ -52,11 +52,6 @@ namespace qvtest
                 static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
         }
 
-        void TearDown() override
-        {
-            processor.reset();
-        }
-
         EditorSettingsFolder settings;
         std::unique_ptr<QvwobfreeAudioProcessor> processor = std::make_unique<QvwobfreeAudioProcessor>();
     };
