@@ -5,6 +5,7 @@
 #include "editor/common/QvLayoutRules.h"
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvWOB_GuiMain.h"
+#include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
 
 namespace
 {
@@ -69,6 +70,12 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
     noteMenuButton.setComponentID ("trkoutnotemenu");
     noteMenuButton.setTooltip ("track output midi note menu");
 
+    // The output-note window: a child without bounds until the menu opens it as a window.
+    noteSettingPanel = std::make_unique<QvWOB_TrkNotesSettingPanel>();
+    addAndMakeVisible (*noteSettingPanel);
+    noteSettingPanel->setCloseListener (this);
+    noteSettingPanel->setComboIds (this);
+
     addAndMakeVisible (globalSnapshotSelector);
     globalSnapshotSelector.attachToParameter (processor.getValueTreeState(), "g_trk_snap");
 
@@ -92,9 +99,8 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
 
 QvwobfreeAudioProcessorEditor::~QvwobfreeAudioProcessorEditor()
 {
-    // An open menu is drawn by the default look-and-feel, which dies with this editor: take the
-    // menus down first. Their callbacks then find the editor gone.
-    juce::PopupMenu::dismissAllActiveMenus();
+    // Open menus, boxes and choosers go first: they hold on to this window and its looks.
+    dismissMenusAndDialogs();
     stopTimer (kTimerWindowSize);
     // Back to the default of another editor still open, else to none.
     defaultLookAndFeel.reset();

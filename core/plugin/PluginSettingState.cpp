@@ -167,6 +167,25 @@ void PluginSettingState::choosePresetFolder()
                                 });
 }
 
+void PluginSettingState::setCurrentPresetFileFromState (const juce::String& path)
+{
+    // Absolute in the platform's own form first: the framework's path parser asserts on others.
+   #if JUCE_WINDOWS
+    const auto isAbsolute = [] (const juce::String& p) { return juce::File::isAbsolutePath (p); };
+   #else
+    const auto isAbsolute = [] (const juce::String& p) { return p.startsWithChar ('/'); };
+   #endif
+    const auto folder = presetFolderValue.toString();
+    currentPresetFile.clear();
+
+    if (! isAbsolute (path) || ! isAbsolute (folder))
+        return;
+
+    const juce::File file (path);
+    if (file.getFileExtension().equalsIgnoreCase (".zip") && file.isAChildOf (juce::File (folder)) && file.existsAsFile())
+        currentPresetFile = file.getFullPathName();
+}
+
 std::pair<int, int> PluginSettingState::getWindowSize() const
 {
     if (windowWidth > 0)

@@ -30,6 +30,10 @@ public:
     juce::String getPresetName() const { return presetNameValue.toString(); }
 
     void setCurrentPresetFile (const juce::String& path) { currentPresetFile = path; }
+    // A preset file named by a state is taken only when it is an existing archive inside the preset
+    // folder, since Save rewrites it; otherwise the current file becomes empty.
+    void setCurrentPresetFileFromState (const juce::String& path);
+    std::pair<int, int> getDefaultWindowSize() const { return { defaultWindowWidth, defaultWindowHeight }; }
     juce::String getPresetFolder() const { return presetFolderValue.toString(); }
     // Asks for a new preset folder; the answer arrives later, on the message thread.
     void choosePresetFolder();

@@ -188,7 +188,7 @@ bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
     stateLoading = true;
 
     setPresetName (record->presetName);
-    currentPresetFile = record->presetFile;
+    setCurrentPresetFileFromState (record->presetFile);
 
     // The first track's selector goes first, so that its values land in the slot they belong to.
     setParameterByIndex (kFirstTrackSnapshotIndex, record->values[(size_t) kFirstTrackSnapshotIndex]);

@@ -3,6 +3,7 @@
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvWOB_GuiMain.h"
+#include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ namespace
 }
 
 PluginEditorBase::PluginEditorBase (QvwobfreeAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : juce::AudioProcessorEditor (p), QvMainMenuHandler (p), processor (p)
 {
 }
 
@@ -196,11 +197,50 @@ void PluginEditorBase::sliderValueChanged (juce::Slider* slider)
 }
 
 //==============================================================================
-void PluginEditorBase::openMainMenu (juce::Button&) {}
-void PluginEditorBase::openPresetMenu (juce::Button&, const juce::String&) {}
-void PluginEditorBase::stepPreset (bool) {}
-void PluginEditorBase::openNumberMenu (juce::Button&, std::function<void (int)>) {}
-void PluginEditorBase::openOutputNoteMenu (juce::Button&) {}
+// The menus answer later; the handler drops an answer that arrives after the window has gone.
+void PluginEditorBase::openMainMenu (juce::Button& button)
+{
+    showMainMenu (getLocalBounds(), &button, [this] (int id)
+    {
+        if (id > 0)
+            handleMenuItem (id);
+    });
+}
+
+void PluginEditorBase::openPresetMenu (juce::Button& button, const juce::String& folder)
+{
+    showPresetMenu (getLocalBounds(), &button, folder, [this] (int id)
+    {
+        if (id <= 0)
+            return;
+        handleMenuItem (id);
+        if (juce::Component::getCurrentlyFocusedComponent() != nullptr)
+            juce::Component::unfocusAllComponents();
+    });
+}
+
+void PluginEditorBase::openNumberMenu (juce::Button& button, std::function<void (int)> chosen)
+{
+    showNumberMenu (getLocalBounds(), &button, std::move (chosen));
+}
+
+void PluginEditorBase::openOutputNoteMenu (juce::Button& button)
+{
+    showTrackOutputNoteMenu (getLocalBounds(), &button, [this] (int id)
+    {
+        if (id > 0)
+            handleMenuItem (id);
+    });
+}
+
+void PluginEditorBase::refreshInstrumentNames()
+{
+    juce::StringArray names;
+    for (int t = 0; t < 8; ++t)
+        names.add (processor.getInstrumentName (t));
+    if (mainPanel != nullptr)
+        mainPanel->setInstrumentNames (names);
+}
 
 void PluginEditorBase::closeNoteSettingWindow()
 {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
+#include "editor/frame/QvMainMenuHandler.h"
 #include "laf/QvCLAF_Main.h"
 #include "laf/QvDefaultLookAndFeelScope.h"
 #include "laf/TooltipComponent.h"
@@ -10,11 +11,13 @@
 
 class QvwobfreeAudioProcessor;
 class QvWOB_GuiMain;
+class QvWOB_TrkNotesSettingPanel;
 
 // The frame of the plug-in window: the one listener of every action control of the panels, which
 // it dispatches by component ID; the look-and-feel objects; the tooltip line; the window's base
 // size. The product's window derives from it and builds the panels.
 class PluginEditorBase : public juce::AudioProcessorEditor,
+                         public QvMainMenuHandler,
                          public juce::MultiTimer,
                          public juce::Slider::Listener,
                          public juce::Button::Listener,
@@ -58,7 +61,7 @@ public:
     juce::Component& getTooltipLine() noexcept { return tooltipLine; }
     juce::Rectangle<int> getMainArea() const noexcept { return mainArea; }
     juce::Rectangle<int> getTooltipArea() const noexcept { return tooltipArea; }
-    juce::Rectangle<int> getNoteSettingArea() const noexcept { return noteSettingArea; }
+    juce::Rectangle<int> getNoteSettingArea() const noexcept override { return noteSettingArea; }
     QvwobfreeAudioProcessor& getProcessor() const noexcept { return processor; }
 
     const int baseWidth = 1260;
@@ -73,10 +76,15 @@ protected:
     // Menus and presets.
     virtual void openMainMenu (juce::Button& button);
     virtual void openPresetMenu (juce::Button& button, const juce::String& folder);
-    virtual void stepPreset (bool next);
     virtual void openNumberMenu (juce::Button& button, std::function<void (int)> chosen);
     virtual void openOutputNoteMenu (juce::Button& button);
     virtual void closeNoteSettingWindow();
+
+    // What the menus need from the window.
+    juce::Component* getMenuOwner() override { return this; }
+    bool hasMainPanel() const override { return mainPanel != nullptr; }
+    void refreshInstrumentNames() override;
+    QvWOB_TrkNotesSettingPanel* getNoteSettingPanel() override { return noteSettingPanel.get(); }
 
     // Look-and-feel objects first: they outlive every widget they style.
     QvCLAF_Main mainLookAndFeel;
@@ -86,7 +94,7 @@ protected:
     std::unique_ptr<QvDefaultLookAndFeelScope> defaultLookAndFeel;
 
     std::unique_ptr<QvWOB_GuiMain> mainPanel;
-    std::unique_ptr<juce::Component> noteSettingPanel;
+    std::unique_ptr<QvWOB_TrkNotesSettingPanel> noteSettingPanel;
     juce::TextButton setAllButton;
     juce::TextButton noteMenuButton;
     QvBlockChainer_SnapshotButton globalSnapshotSelector;

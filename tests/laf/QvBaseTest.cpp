@@ -64,6 +64,38 @@ TEST_F (QvBase, BubbleHasNearlySquareCorners)
     EXPECT_EQ (qvlaf::pixel (rec->image, 66, 35).getAlpha(), 0);
 }
 
+TEST_F (QvBase, BubbleArrowBaseIsTheSmallestOf15AndAFifthOfTheBody)
+{
+    Bubble bubble;
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xffff0000));
+    bubble.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xff0000ff));
+
+    // The arrow hangs below the body; its base reaches the base width either side of the tip.
+    struct Case { float w, h; int base; };
+    const Case cases[] = {
+        { 100.0f, 20.0f, 4 },      // 0.2 x height
+        { 50.0f, 200.0f, 10 },     // 0.2 x width
+        { 200.0f, 300.0f, 15 },    // the cap
+    };
+
+    for (auto& c : cases)
+    {
+        const juce::Rectangle<float> body (10.0f, 10.0f, c.w, c.h);
+        const juce::Point<float> tip (10.0f + c.w / 2.0f, body.getBottom() + 30.0f);
+        auto rec = QvRecordingContext::record ((int) c.w + 20, (int) body.getBottom() + 40, [&] (juce::Graphics& g)
+        { kit.drawBubble (g, bubble, tip, body); });
+
+        // The first row under the body, where the arrow is still nearly as wide as its base.
+        const int y = (int) body.getBottom() + 1, x = (int) tip.x;
+        const int inside = (int) (0.7f * (float) c.base), outside = c.base + 2;
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        EXPECT_GT (qvlaf::pixel (rec->image, x + inside, y).getAlpha(), 0);
+        EXPECT_GT (qvlaf::pixel (rec->image, x - inside, y).getAlpha(), 0);
+        EXPECT_EQ (qvlaf::pixel (rec->image, x + outside, y).getAlpha(), 0);
+        EXPECT_EQ (qvlaf::pixel (rec->image, x - outside, y).getAlpha(), 0);
+    }
+}
+
 TEST_F (QvBase, LassoFillAndOutlineFromTheLassoComponent)
 {
     juce::Component lasso;

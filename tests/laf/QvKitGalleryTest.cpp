@@ -175,7 +175,9 @@ TEST_F (QvKitGallery, FlatMenu)
         y += b.h + 10;
         box.setLookAndFeel (nullptr);
     }
-    s.caption ("combo boxes: enabled, disabled, large, squeezed", 10, y);
+    // Two lines: the list beside the boxes would cover one long caption.
+    s.caption ("combo boxes: enabled, disabled,", 10, y);
+    s.caption ("large, squeezed", 10, y + 14);
 
     // The list a 19-pixel label opens: items 19 high.
     s.draw (200, 10, 120, 19 * 8, [&] (juce::Graphics& g)

@@ -78,6 +78,26 @@ TEST_F (QvMain, ButtonTextInTheKitsColoursAndFont)
     }
 }
 
+TEST_F (QvMain, ButtonTextIndentsFollowTheConnectedEdges)
+{
+    // 80 x 24: a free edge is indented 2 + 12 / 2 = 8, a connected one 2 + 12 / 4 = 5 (both under
+    // the font's 0.6 x pixel height), and the text is centred between the indents.
+    auto firstX = [this] (int flags)
+    {
+        button.setConnectedEdges (flags);
+        auto rec = QvRecordingContext::record (80, 24, [&] (juce::Graphics& g) { kit.drawButtonText (g, button, false, false); });
+        return rec->glyphs.empty() ? -1.0f : rec->glyphs.front().transform.mat02;
+    };
+
+    const float free = firstX (0);
+    ASSERT_GT (free, 0.0f);
+
+    struct Case { int flags; float shift; };
+    for (auto c : { Case { juce::Button::ConnectedOnLeft, -1.5f }, Case { juce::Button::ConnectedOnRight, 1.5f },
+                    Case { juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, 0.0f } })
+        EXPECT_NEAR (firstX (c.flags) - free, c.shift, 0.01f) << c.flags;
+}
+
 TEST_F (QvMain, LongButtonTextIsSqueezedOntoOneLine)
 {
     button.setButtonText ("Overwrite the existing preset file now");
@@ -122,18 +142,25 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
     kit.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff334455));
     kit.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff00ffff));
 
-    struct Case { bool active, highlighted; juce::uint32 text; bool filled; };
+    // An item's own colour (given by the menu) replaces the table's text colour, except under
+    // the highlight. Its alpha is multiplied, not replaced, for an inactive item.
+    const juce::Colour given (0x80123456);
+
+    struct Case { bool active, highlighted; const juce::Colour* itemColour; juce::uint32 text; bool filled; };
     const Case cases[] = {
-        { true,  false, 0xffeeeeee, false },
-        { true,  true,  0xff00ffff, true },
-        { false, false, 0x80eeeeee, false },
-        { false, true,  0x80eeeeee, false },    // an inactive item is never highlighted
+        { true,  false, nullptr, 0xffeeeeee, false },
+        { true,  true,  nullptr, 0xff00ffff, true },
+        { false, false, nullptr, 0x80eeeeee, false },
+        { false, true,  nullptr, 0x80eeeeee, false },    // an inactive item is never highlighted
+        { true,  false, &given,  0x80123456, false },
+        { true,  true,  &given,  0xff00ffff, true },
+        { false, false, &given,  0x40123456, false },
     };
 
     for (auto& c : cases)
     {
         auto rec = QvRecordingContext::record (200, 24, [&] (juce::Graphics& g)
-        { kit.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, c.active, c.highlighted, false, false, "Save As", {}, nullptr, nullptr); });
+        { kit.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, c.active, c.highlighted, false, false, "Save As", {}, nullptr, c.itemColour); });
 
         EXPECT_EQ (rec->text(), "SaveAs");
         const auto font = rec->firstFont();
@@ -141,7 +168,7 @@ TEST_F (QvMain, PopupItemFontIconAreaAndColours)
         EXPECT_NEAR (font.getHeightInPoints(), 10.34f, 1.0e-3f);       // 0.47 x 22, not capped
         // 1 (inset) + 5 (side margin) + 17 (icon area, round(22 / 1.3)).
         EXPECT_NEAR (rec->glyphs.front().transform.mat02, 23.0f, 0.01f);
-        EXPECT_EQ (rec->glyphs.front().colour.getARGB(), c.text);
+        EXPECT_EQ (rec->glyphs.front().colour.getARGB(), c.text) << c.active << c.highlighted << (c.itemColour != nullptr);
         EXPECT_EQ (qvlaf::pixel (rec->image, 2, 2).getARGB(), c.filled ? 0xff334455u : 0u);
     }
 }
@@ -203,6 +230,20 @@ TEST_F (QvMain, PopupShortcutAndSubmenuArrow)
     for (int x = 180; x < 195; ++x)
         arrow = arrow || qvlaf::pixel (rec->image, x, 12).getAlpha() > 0;
     EXPECT_TRUE (arrow);
+
+    // An open ">" pointing right: arrow height a = 0.6 x the 17-pixel font's ascent (8.49 for
+    // Exo 2), trunc(a) = 8 taken off the right of the text row (x 6 to 194), so its ends stand
+    // at x 186, y 12 -/+ a / 2 and its tip at x 186 + 0.6 a = 191, y 12.
+    struct Px { int x, y; bool touched; };
+    const Px arrowPixels[] = {
+        { 186, 8, true }, { 186, 15, true },    // the two ends
+        { 191, 12, true },                      // the tip
+        { 186, 12, false },                     // open: nothing between the ends
+        { 191, 8, false }, { 191, 15, false },  // a "<" would cross here
+        { 194, 12, false },                     // nothing beyond the tip
+    };
+    for (auto& p : arrowPixels)
+        EXPECT_EQ (qvlaf::pixel (rec->image, p.x, p.y).getAlpha() > 0, p.touched) << p.x << ", " << p.y;
 }
 
 TEST_F (QvMain, AlertMetricsAndFonts)
@@ -241,6 +282,15 @@ TEST_F (QvMain, TooltipBoundsSideDependsOnTheParentCentre)
     const auto layout = QvCLAF_Main::makeTooltipLayout ("Randomise block", juce::Colours::black);
     const int w = (int) (layout.getWidth() + 14.0f), h = (int) (layout.getHeight() + 6.0f);
 
-    EXPECT_EQ (kit.getTooltipBounds ("Randomise block", { 100, 100 }, parent), juce::Rectangle<int> (124, 106, w, h));
-    EXPECT_EQ (kit.getTooltipBounds ("Randomise block", { 700, 600 }, parent), juce::Rectangle<int> (700 - (w + 12), 600 - (h + 6), w, h));
+    ASSERT_GT (114 + w, 200);     // so that the last row does not fit at x 114
+
+    struct Case { juce::Rectangle<int> parent; juce::Point<int> pos; juce::Rectangle<int> expected; };
+    const Case cases[] = {
+        { parent, { 100, 100 }, { 124, 106, w, h } },
+        { parent, { 700, 600 }, { 700 - (w + 12), 600 - (h + 6), w, h } },
+        { parent, { 500, 400 }, { 524, 406, w, h } },                        // on the centre: not right of it, not below
+        { { 0, 0, 200, 100 }, { 90, 40 }, { 200 - w, 46, w, h } },           // pushed back into the parent
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (kit.getTooltipBounds ("Randomise block", c.pos, c.parent), c.expected) << c.pos.toString();
 }

@@ -135,7 +135,8 @@ TEST (QvPluginState, LoadFollowsThePartsRulesForMissingAndExtraAttributes)
     EXPECT_EQ (p.getInstrumentName (1), juce::String ("Snare"));
     EXPECT_EQ (p.getInstrumentName (2), juce::String ("---"));
     EXPECT_EQ (p.getPresetName(), juce::String());
-    EXPECT_EQ (p.currentPresetFile, juce::String ("/presets/a.qvpreset"));
+    // Not an archive inside the preset folder: a later Save must not write there.
+    EXPECT_EQ (p.currentPresetFile, juce::String());
 
     // The writer has no preset file: a round trip empties it.
     ASSERT_TRUE (p.readStateXml (p.createStateXml().get()));

@@ -58,7 +58,7 @@ TEST_F (QvLabels, FontFaceAndPointHeight)
     for (auto& c : textLabelClasses())
     {
         auto kit = c.make();
-        for (int h : { 19, 20, 31 })
+        for (int h : { 18, 19, 20, 31 })     // each form has a height where rounding and truncation part
         {
             SCOPED_TRACE (juce::String (c.name) + " height " + juce::String (h));
             auto rec = paintLabel (*kit, "Lead 1", 120, h);

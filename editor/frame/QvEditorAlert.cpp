@@ -1,0 +1,68 @@
+#include "QvEditorAlert.h"
+
+QvEditorAlert::QvEditorAlert (juce::Component& ownerToCover, const juce::String& message, juce::MessageBoxIconType icon,
+                              const juce::StringArray& buttons, std::function<void (int)> onDone)
+    : owner (&ownerToCover), done (std::move (onDone))
+{
+    jassert (buttons.size() >= 1 && buttons.size() <= 3);
+    window.reset (ownerToCover.getLookAndFeel().createAlertWindow ({}, message, buttons[0], buttons[1], buttons[2],
+                                                                   icon, juce::jlimit (1, 3, buttons.size()), &ownerToCover));
+
+    // The window's own buttons would end a modal state that does not exist here.
+    for (auto* child : window->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->onClick = [this, result = button->getCommandID()] { choose (result); };
+
+    // Taking it into the veil takes it off the desktop, where the framework put it.
+    addAndMakeVisible (*window);
+    setInterceptsMouseClicks (true, true);
+    ownerToCover.addAndMakeVisible (this);
+    ownerToCover.addComponentListener (this);
+    setBounds (ownerToCover.getLocalBounds());
+    toFront (false);
+}
+
+QvEditorAlert::~QvEditorAlert()
+{
+    if (owner != nullptr)
+        owner->removeComponentListener (this);
+    // The window dies before the veil that holds it.
+    window.reset();
+}
+
+void QvEditorAlert::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0x60));
+}
+
+void QvEditorAlert::resized()
+{
+    window->setCentrePosition (getLocalBounds().getCentre());
+}
+
+void QvEditorAlert::componentMovedOrResized (juce::Component& c, bool, bool wasResized)
+{
+    if (wasResized)
+        setBounds (c.getLocalBounds());
+}
+
+void QvEditorAlert::choose (int result)
+{
+    if (chosen)
+        return;
+
+    chosen = true;
+    setVisible (false);
+
+    // Later, from the message loop: the answer may delete this alert, which must not happen inside
+    // its own button's click.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<QvEditorAlert> (this), result]
+    {
+        if (safe == nullptr)
+            return;
+        auto callback = std::move (safe->done);
+        safe->done = nullptr;
+        if (callback)
+            callback (result);
+    });
+}

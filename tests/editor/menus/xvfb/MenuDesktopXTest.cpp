@@ -1,0 +1,279 @@
+#include "../MenuTestSupport.h"
+
+#include "editor/frame/QvEditorAlert.h"
+#include "editor/frame/QvPluginMenuPanel.h"
+#include "editor/frame/QvWOB_GuiMain.h"
+#include "tests/common/GuiTestSupport.h"
+
+#include <unistd.h>
+
+using H = QvMainMenuHandler;
+
+namespace
+{
+    // What the framework prints while it lives (assertions, leaks), kept for the test to read.
+    class StderrCapture
+    {
+    public:
+        StderrCapture() : file (std::tmpfile())
+        {
+            std::fflush (stderr);
+            saved = dup (2);
+            dup2 (fileno (file), 2);
+        }
+        ~StderrCapture() { text(); std::fclose (file); }
+
+        std::string text()
+        {
+            if (saved >= 0)
+            {
+                std::fflush (stderr);
+                dup2 (saved, 2);
+                close (saved);
+                saved = -1;
+            }
+            std::string out;
+            std::rewind (file);
+            char buffer[512];
+            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
+                out.append (buffer, n);
+            return out;
+        }
+
+    private:
+        std::FILE* file;
+        int saved = -1;
+    };
+
+    // The editor on the desktop as a host shows it, with the real desktop behind its menus.
+    class RealDesktop : public qvtest::EditorFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            editor = openEditor();
+            editor->setTopLeftPosition (40, 40);
+            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            editor->setVisible (true);
+            qvtest::pumpMessages (50);
+        }
+
+        void TearDown() override
+        {
+            editor.reset();
+            qvtest::pumpMessages (50);
+            EditorFixture::TearDown();
+        }
+
+        juce::TextButton& bar (QvPluginMenuPanel::BarButton b)
+        {
+            return editor->getMainPanel()->getTopBar()->getBarButton (b);
+        }
+
+        static int desktopWindows() { return juce::Desktop::getInstance().getNumComponents(); }
+
+        std::unique_ptr<QvwobfreeAudioProcessorEditor> editor;
+    };
+}
+
+TEST_F (RealDesktop, MenuOpensUnderItsButtonAndADismissAnswersNothing)
+{
+    const int before = desktopWindows();
+    editor->buttonClicked (&bar (QvPluginMenuPanel::menuButton));
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000));
+
+    auto* menuWindow = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
+    const auto buttonArea = bar (QvPluginMenuPanel::menuButton).getScreenBounds();
+    EXPECT_GE (menuWindow->getScreenY(), buttonArea.getY());
+    EXPECT_GE (menuWindow->getWidth(), (int) (0.23f * (float) editor->getWidth()));
+    qvtest::writePng (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), "menus-main-menu.png");
+
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() == before; }, 3000));
+    EXPECT_NE (processor->getPresetName(), juce::String ("init*"));
+}
+
+TEST_F (RealDesktop, ClosingTheEditorWithAMenuOpenLeavesNothingBehind)
+{
+    const int before = desktopWindows();
+    editor->buttonClicked (&bar (QvPluginMenuPanel::presetButton));
+    editor->buttonClicked (&editor->getNoteMenuButton());
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000));
+
+    // What the plug-in wrapper does on close: dismiss, then delete at once. The menus' look
+    // must not die while their closed windows still wait for deletion.
+    StderrCapture capture;
+    juce::PopupMenu::dismissAllActiveMenus();
+    editor.reset();
+    qvtest::pumpMessages (100);
+    EXPECT_EQ (desktopWindows(), before - 1);
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion"), std::string::npos) << printed;
+}
+
+TEST_F (RealDesktop, AlertIsDrawnInsideTheEditorAndAnswers)
+{
+    const int before = desktopWindows();
+    editor->handleMenuItem (H::kMenuAbout);
+
+    auto* alert = editor->getMenuDesktop().getOpenAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getParentComponent(), editor.get());
+    EXPECT_FALSE (alert->getWindow().isOnDesktop());
+    EXPECT_EQ (desktopWindows(), before);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (alert->getWindow().getBounds().getCentre() == alert->getLocalBounds().getCentre());
+
+    qvtest::pumpMessages (50);
+    qvtest::writePng (qvtest::renderComponent (*editor), "menus-about-alert.png");
+
+    // A click on OK closes it, later, from the message loop.
+    for (auto* c : alert->getWindow().getChildren())
+        if (auto* b = dynamic_cast<juce::Button*> (c))
+            b->triggerClick();
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() == nullptr; }, 3000));
+}
+
+TEST_F (RealDesktop, OverwriteQuestionCancelWritesNothingAndOkSaves)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    auto state = processor->createStateXml();
+    ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Mine.zip"])).wasOk());
+    processor->setCurrentPresetFile (root["Mine.zip"].getFullPathName());
+    const auto old = qvmenus::bytesOf (root["Mine.zip"]);
+
+    auto answer = [&] (const juce::String& text)
+    {
+        editor->handleMenuItem (H::kMenuSave);
+        auto* alert = editor->getMenuDesktop().getOpenAlert();
+        ASSERT_NE (alert, nullptr);
+        juce::Button* chosen = nullptr;
+        for (auto* c : alert->getWindow().getChildren())
+            if (auto* b = dynamic_cast<juce::Button*> (c))
+                if (b->getButtonText() == text)
+                    chosen = b;
+        ASSERT_NE (chosen, nullptr) << text;
+        chosen->triggerClick();
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() == nullptr; }, 3000));
+    };
+
+    answer ("Cancel");
+    EXPECT_EQ (qvmenus::bytesOf (root["Mine.zip"]), old);
+
+    qvmenus::setNormalised (*processor, "t1_b1_v1", 0.125f);
+    answer ("OK");
+    const auto content = qvmenus::readWithZipFile (root["Mine.zip"]);
+    ASSERT_NE (content.state, nullptr);
+    EXPECT_NEAR (content.state->getDoubleAttribute ("t1_b1_v1"), 0.125, 1e-6);
+}
+
+TEST_F (RealDesktop, ClosingTheEditorWithAnAlertOpenTakesTheAlertAlong)
+{
+    const int before = desktopWindows();
+    processor->presetFolderValue = "/nonexistent-preset-folder";
+    editor->handleMenuItem (H::kMenuOpenPresetFolder);
+    ASSERT_NE (editor->getMenuDesktop().getOpenAlert(), nullptr);
+
+    editor.reset();
+    qvtest::pumpMessages (100);
+    EXPECT_EQ (desktopWindows(), before - 1);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (RealDesktop, ChooserIsDrawnInsideTheEditorAndCloseDropsIt)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    const int before = desktopWindows();
+
+    editor->handleMenuItem (H::kMenuSaveAs);
+    ASSERT_TRUE (qvtest::pumpUntil ([&]
+    {
+        for (auto* c : editor->getChildren())
+            if (dynamic_cast<juce::FileChooserDialogBox*> (c) != nullptr)
+                return true;
+        return false;
+    }, 3000));
+    EXPECT_EQ (desktopWindows(), before);
+    for (auto* c : editor->getChildren())
+        if (dynamic_cast<juce::FileChooserDialogBox*> (c) != nullptr)
+        {
+            EXPECT_TRUE (editor->getLocalBounds().contains (c->getBounds()));
+        }
+    qvtest::pumpMessages (100);
+    qvtest::writePng (qvtest::renderComponent (*editor), "menus-save-chooser.png");
+
+    editor->dismissMenusAndDialogs();
+    qvtest::pumpMessages (50);
+    for (auto* c : editor->getChildren())
+        EXPECT_EQ (dynamic_cast<juce::FileChooserDialogBox*> (c), nullptr);
+    EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
+{
+    editor->handleMenuItem (H::kMenuSetPresetFolder);
+    qvtest::pumpMessages (100);
+    editor.reset();
+    qvtest::pumpMessages (100);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (RealDesktop, ClipboardRoundTrip)
+{
+    qvmenus::setNormalised (*processor, "t3_b2_p5", 0.4f);
+    processor->setPresetName ("Round");
+    editor->handleMenuItem (H::kMenuCopyToClipboard);
+    EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().contains ("QVWOBFREE"));
+
+    qvmenus::setNormalised (*processor, "t3_b2_p5", 0.9f);
+    processor->setPresetName ("Other");
+    editor->handleMenuItem (H::kMenuPasteFromClipboard);
+    EXPECT_NEAR (qvmenus::normalised (*processor, "t3_b2_p5"), 0.4f, 1e-6);
+    EXPECT_EQ (processor->getPresetName(), juce::String ("Round"));
+
+    // Other text on the clipboard changes nothing.
+    juce::SystemClipboard::copyTextToClipboard ("not a state");
+    editor->handleMenuItem (H::kMenuPasteFromClipboard);
+    EXPECT_EQ (processor->getPresetName(), juce::String ("Round"));
+}
+
+TEST_F (RealDesktop, OutputNoteWindowOpensOverTheEditorAndCloses)
+{
+    processor->setOutputNote (1, 2, 37);  // C1 for set 2, track 3
+    editor->setSize (1260, 470);
+    const int before = desktopWindows();
+
+    editor->handleMenuItem (H::kMenuOpenNoteSetting);
+    auto* panel = dynamic_cast<QvWOB_TrkNotesSettingPanel*> (juce::Desktop::getInstance().getComponent (desktopWindows() - 1));
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (desktopWindows(), before + 1);
+    EXPECT_EQ (panel->getPeer()->getStyleFlags() & (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable),
+               juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+    EXPECT_EQ (panel->getName(), juce::String ("Track Output Midi Note Setting"));
+    EXPECT_EQ (panel->getScreenBounds(), editor->localAreaToGlobal (editor->getNoteSettingArea()));
+    EXPECT_EQ (panel->rows[1].combos[2].getText(), juce::String ("C1"));
+    qvtest::writePng (qvtest::renderComponent (*panel), "menus-note-window-open.png");
+
+    // Opening again refreshes and places it over the editor again.
+    processor->setOutputNote (1, 2, 76);
+    editor->setTopLeftPosition (100, 60);
+    editor->handleMenuItem (H::kMenuOpenNoteSetting);
+    EXPECT_EQ (desktopWindows(), before + 1);
+    EXPECT_EQ (panel->rows[1].combos[2].getText(), juce::String ("D#4"));
+    EXPECT_EQ (panel->getScreenBounds(), editor->localAreaToGlobal (editor->getNoteSettingArea()));
+
+    // Close hides it; the window manager's close control does the same.
+    editor->buttonClicked (&panel->closeButton);
+    EXPECT_FALSE (panel->isOnDesktop());
+    editor->handleMenuItem (H::kMenuOpenNoteSetting);
+    EXPECT_TRUE (panel->isOnDesktop());
+    panel->userTriedToCloseWindow();
+    EXPECT_FALSE (panel->isOnDesktop());
+
+    // Closing the editor with the window open closes the window.
+    editor->handleMenuItem (H::kMenuOpenNoteSetting);
+    editor.reset();
+    EXPECT_EQ (desktopWindows(), before - 1);
+}
