@@ -112,7 +112,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=cl
 QV_FUZZ_SEEDS=build-fuzz/seeds/qv_state_fuzz \
   fuzz qv_state_fuzz -dict=tests/fuzz/state.dict -max_len=1048576 tests/fuzz/corpus build-fuzz/seeds/qv_state_fuzz
 if ninja -C build-fuzz -t targets all 2>/dev/null | grep -q "^qv_preset_fuzz:"; then
-  fuzz qv_preset_fuzz tests/fuzz/preset/corpus
+  fuzz qv_preset_fuzz -dict=tests/fuzz/preset/preset.dict tests/fuzz/preset/corpus
 fi
 
 stage "done"
