@@ -6,6 +6,7 @@
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
+#include "editor/frame/QvWOB_UpperPanelMain.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ QvwobfreeAudioProcessorEditor::QvwobfreeAudioProcessorEditor (QvwobfreeAudioProc
     for (int i = 0; i < 8; ++i)
     {
         mainPanel->bindTrackPosition (i, processor.getSeqBlockPositionValue (i));
-        if (mainPanel->getUpperPanel() != nullptr)
+        if (auto* upper = mainPanel->getUpperPanel(); upper != nullptr && upper->getBlockChainerArea() != nullptr)
             mainPanel->bindChainerStep (i, processor.getChainerPositionValue (i));
     }
 
@@ -118,8 +119,8 @@ juce::Rectangle<int> QvwobfreeAudioProcessorEditor::openingSize() const
     if (inside)
         return { width, height };
 
-    // The settings' default size, 0.7 of the base size.
-    return { 882, 329 };
+    const auto [defaultWidth, defaultHeight] = processor.getDefaultWindowSize();
+    return { defaultWidth, defaultHeight };
 }
 
 void QvwobfreeAudioProcessorEditor::calcLayout()

@@ -1,6 +1,9 @@
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
 
 #include "laf/QvTrackColours.h"
+#include "laf/buttons/QvCLAF_BlockChainerDirButton.h"
+#include "laf/buttons/QvCLAF_MasterTrkSnapButton.h"
+#include "laf/sliders/QvCLAF_CtrlSlider.h"
 
 namespace
 {
@@ -17,6 +20,11 @@ namespace
 QvBlockChainer_SnapshotButton::QvBlockChainer_SnapshotButton()
     : QvWOB_RadioSelector (slotTexts())
 {
+    setSliderLook (&makeLook<QvCLAF_CtrlSlider>());
+    buttonLook = &makeLook<QvCLAF_BlockChainerDirButton>();
+    masterSnapLook = &makeLook<QvCLAF_MasterTrkSnapButton>();
+    setButtonLook (buttonLook);
+
     for (int i = 0; i < buttons.size(); ++i)
     {
         auto* b = buttons[i];

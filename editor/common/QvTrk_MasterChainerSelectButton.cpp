@@ -1,6 +1,8 @@
 #include "editor/common/QvTrk_MasterChainerSelectButton.h"
 
 #include "laf/QvTrackColours.h"
+#include "laf/buttons/QvCLAF_FlatButton.h"
+#include "laf/sliders/QvCLAF_CtrlSlider.h"
 
 #include "core/engine/QvWOB_EngineTypes.h"
 #include "editor/common/QvLayoutRules.h"
@@ -31,6 +33,9 @@ namespace
 QvTrk_MasterChainerSelectButton::QvTrk_MasterChainerSelectButton()
     : QvWOB_RadioSelector (chainerTexts())
 {
+    setButtonLook (&makeLook<QvCLAF_FlatButton>());
+    setSliderLook (&makeLook<QvCLAF_CtrlSlider>());
+
     for (int i = 0; i < buttons.size(); ++i)
     {
         auto* b = buttons[i];

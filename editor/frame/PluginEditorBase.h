@@ -7,6 +7,7 @@
 #include "laf/QvCLAF_Main.h"
 #include "laf/QvDefaultLookAndFeelScope.h"
 #include "laf/TooltipComponent.h"
+#include "laf/buttons/QvCLAF_SetAllMasterChainerButton.h"
 #include "laf/labels/QvCLAF_TooltipLabel.h"
 
 class QvwobfreeAudioProcessor;
@@ -88,7 +89,7 @@ protected:
 
     // Look-and-feel objects first: they outlive every widget they style.
     QvCLAF_Main mainLookAndFeel;
-    juce::LookAndFeel_V4 setAllButtonLookAndFeel;
+    QvCLAF_SetAllMasterChainerButton setAllButtonLookAndFeel;
     QvCLAF_TooltipLabel tooltipLookAndFeel;
     // mainLookAndFeel is the framework's default while this editor is the newest one open.
     std::unique_ptr<QvDefaultLookAndFeelScope> defaultLookAndFeel;

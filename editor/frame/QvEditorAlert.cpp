@@ -37,7 +37,17 @@ void QvEditorAlert::paint (juce::Graphics& g)
 
 void QvEditorAlert::resized()
 {
-    window->setCentrePosition (getLocalBounds().getCentre());
+    // Centred; a small editor shows the box scaled down to fit rather than cut off.
+    const int w = window->getWidth(), h = window->getHeight();
+    if (w <= 0 || h <= 0)
+        return;
+
+    const auto room = getLocalBounds().reduced (4).toFloat();
+    const float scale = juce::jmin (1.0f, room.getWidth() / (float) w, room.getHeight() / (float) h);
+    window->setTopLeftPosition (0, 0);
+    window->setTransform (juce::AffineTransform::scale (scale)
+                              .translated (room.getCentreX() - scale * (float) w * 0.5f,
+                                           room.getCentreY() - scale * (float) h * 0.5f));
 }
 
 void QvEditorAlert::componentMovedOrResized (juce::Component& c, bool, bool wasResized)

@@ -485,8 +485,8 @@ void QvMainMenuHandler::savePresetAs (int id)
             return;
         }
 
-        // The chooser warned about the file it showed; an archive beside it it never showed.
-        if (target.archive.exists() && target.archive != chosen)
+        // The file written is the archive, whatever the chooser showed: ask before replacing it.
+        if (target.archive.exists())
         {
             menuDesktop->askOkCancel (*owner, kOverwriteQuestion,
                                       [done = guarded ([this, target] (int) { writePreset (target, true); })] (bool ok)

@@ -7,6 +7,8 @@ QvMenuDesktop::QvMenuDesktop() = default;
 QvMenuDesktop::~QvMenuDesktop()
 {
     closeAll();
+    if (opener != nullptr)
+        opener->isRunning();
 }
 
 void QvMenuDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -65,8 +67,9 @@ void QvMenuDesktop::chooseFileToSave (juce::Component& owner, const juce::String
                                       const juce::String& pattern, std::function<void (const juce::File&)> done)
 {
     launchChooser (owner, title, start, pattern,
-                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting,
+                   // The caller asks about the file it writes, in the editor; the dialog's own
+                   // question would be a window of its own.
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                    std::move (done));
 }
 
@@ -96,9 +99,13 @@ bool QvMenuDesktop::openFolder (const juce::File& folder)
     if (std::none_of (dirs.begin(), dirs.end(), isOpener))
         return false;
 
+    // Asking a finished process whether it runs collects its exit status.
+    if (opener != nullptr)
+        opener->isRunning();
+
     // An argument list, no shell: the path is never read as a command.
-    juce::ChildProcess opener;
-    return opener.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+    opener = std::make_unique<juce::ChildProcess>();
+    return opener->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
    #else
     return folder.startAsProcess();
    #endif

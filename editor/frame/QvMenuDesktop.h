@@ -49,6 +49,8 @@ private:
 
     std::unique_ptr<QvEditorAlert> alert;
     std::unique_ptr<juce::FileChooser> chooser;
+    // The last folder opener, kept so that its finished process is reaped.
+    std::unique_ptr<juce::ChildProcess> opener;
 
     JUCE_DECLARE_NON_COPYABLE (QvMenuDesktop)
 };

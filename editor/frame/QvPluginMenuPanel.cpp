@@ -43,6 +43,7 @@ QvPluginMenuPanel::QvPluginMenuPanel (juce::Button::Listener* editorListener, co
     {
         auto& b = barButtons[(size_t) i];
         addAndMakeVisible (b);
+        b.setLookAndFeel (&menuLook);
         setGroupColours (b, juce::Colour (0xff080808), juce::Colour (0xfff1f1f1));
         b.setButtonText (barSpecs[i].text);
         if (i == versionLabel)
@@ -61,6 +62,7 @@ QvPluginMenuPanel::QvPluginMenuPanel (juce::Button::Listener* editorListener, co
     {
         auto& b = historyButtons[(size_t) i];
         addAndMakeVisible (b);
+        b.setLookAndFeel (&menuLook);
         setGroupColours (b, juce::Colour (0xff232323), juce::Colour (0xfff0f0f0));
         b.setButtonText (historySpecs[i].text);
         if (editorListener != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/common/QvWOB_GuiCommon.h"
+#include "laf/buttons/QvCLAF_MenuButton.h"
 
 // The top bar: version, Menu, the preset name with previous and next, Undo and Redo. It acts on
 // nothing itself: every button carries the component ID of its action for the editor's dispatch.
@@ -23,6 +24,8 @@ public:
 private:
     void calcLayout();
 
+    // The look first: it outlives the buttons it draws.
+    QvCLAF_MenuButton menuLook;
     std::array<juce::TextButton, numBarButtons> barButtons;
     std::array<juce::TextButton, numHistoryButtons> historyButtons;
     juce::Value presetName;

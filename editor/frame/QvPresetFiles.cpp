@@ -29,17 +29,6 @@ namespace
     }
 }
 
-juce::StringArray QvPresetFiles::Listing::allPaths() const
-{
-    juce::StringArray paths;
-    for (const auto& folder : folders)
-        for (const auto& file : folder.presets)
-            paths.add (file.getFullPathName());
-    for (const auto& file : rootPresets)
-        paths.add (file.getFullPathName());
-    return paths;
-}
-
 bool QvPresetFiles::hasArchiveExtension (const juce::File& file)
 {
     return file.getFileExtension().equalsIgnoreCase (kArchiveExtension);

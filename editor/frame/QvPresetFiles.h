@@ -27,9 +27,6 @@ public:
     {
         std::vector<Folder> folders;
         juce::Array<juce::File> rootPresets;
-
-        // Every archive in menu order: folders first, then the root.
-        juce::StringArray allPaths() const;
     };
 
     static Listing scan (const juce::File& root);
@@ -41,7 +38,8 @@ public:
     static juce::String displayName (const juce::File& file);
 
     // The state element of an archive's first entry, or null when anything on the way fails: not a
-    // ZIP, no entry, an unreadable or oversized entry, text that is not acceptable XML.
+    // ZIP, no entry, an unreadable or oversized entry, text that is not acceptable XML. Nothing is
+    // extracted to disk.
     static std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive);
     static std::unique_ptr<juce::XmlElement> readArchive (const void* data, size_t numBytes);
 

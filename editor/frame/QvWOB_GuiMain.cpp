@@ -71,41 +71,39 @@ QvWOB_GuiMain::TrackPanel* QvWOB_GuiMain::createTrackPanel (juce::AudioProcessor
                                                             juce::Label::Listener* labelListener, int track,
                                                             const juce::String& instrumentName)
 {
-    // With the track panel: new QvWOB_TrkPanelMain (state, buttonListener, this, labelListener, track, instrumentName)
-    juce::ignoreUnused (state, buttonListener, labelListener, track, instrumentName);
-    return new TrackPanel();
+    // The row's size boxes report here already while it is being built; comboBoxChanged only
+    // acts on rows that are in trackPanels.
+    return new QvWOB_TrkPanelMain (state, buttonListener, this, labelListener, track, instrumentName);
 }
 
 int QvWOB_GuiMain::trackBlockStepCount (int track, int block) const
 {
-    // With the track panel: trackPanels[track]->getBlockStepCount (block)
-    juce::ignoreUnused (track, block);
-    return 0;
+    auto* panel = trackPanels[track];
+    return panel != nullptr ? panel->getBlockStepCount (block) : 0;
 }
 
 void QvWOB_GuiMain::setTrackBlockStepCount (int track, int block, int count)
 {
-    // With the track panel: trackPanels[track]->setBlockStepCount (block, count)
-    juce::ignoreUnused (track, block, count);
+    if (auto* panel = trackPanels[track])
+        panel->setBlockStepCount (block, count);
 }
 
 int QvWOB_GuiMain::trackMasterChainer (int track) const
 {
-    // With the track panel: trackPanels[track]->getMasterChainer()
-    juce::ignoreUnused (track);
-    return 0;
+    auto* panel = trackPanels[track];
+    return panel != nullptr ? panel->getMasterChainer() : 0;
 }
 
 void QvWOB_GuiMain::setTrackInstrumentName (int track, const juce::String& name)
 {
-    // With the track panel: trackPanels[track]->setInstrumentName (name)
-    juce::ignoreUnused (track, name);
+    if (auto* panel = trackPanels[track])
+        panel->setInstrumentName (name);
 }
 
 void QvWOB_GuiMain::bindTrackPositionValue (int track, const juce::Value& position)
 {
-    // With the track panel: trackPanels[track]->bindPositionValue (position)
-    juce::ignoreUnused (track, position);
+    if (auto* panel = trackPanels[track])
+        panel->bindPositionValue (position);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvWOB_GuiCommon.h"
+#include "editor/tracks/QvWOB_TrkPanelMain.h"
 
 class QvPluginMenuPanel;
 class QvWOB_UpperPanelMain;
@@ -15,9 +16,7 @@ class QvWOB_GuiMain : public QvWOB_GuiCommon,
                       public juce::MultiTimer
 {
 public:
-    // Until the track panel is on this branch a plain panel holds each row's place; the row
-    // becomes QvWOB_TrkPanelMain here, in createTrackPanel and in the five track* helpers below.
-    using TrackPanel = QvWOB_GuiCommon;
+    using TrackPanel = QvWOB_TrkPanelMain;
 
     static constexpr int kTimerFollowMultiSlider = 0;
     static constexpr int kTimerShowMasterChainer = 1;

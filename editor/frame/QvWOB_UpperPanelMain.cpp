@@ -7,14 +7,10 @@ QvWOB_UpperPanelMain::QvWOB_UpperPanelMain (juce::AudioProcessorValueTreeState& 
                                             juce::Slider::Listener* sliderListener,
                                             juce::Button::Listener* buttonListener)
 {
-    juce::ignoreUnused (state, sliderListener, buttonListener);
-
-    // With the real panels: std::make_unique<QvWOB_MsliderMain> (state, sliderListener, buttonListener)
-    multiSliderWindow = std::make_unique<MultiSliderPanel>();
+    multiSliderWindow = std::make_unique<MultiSliderPanel> (state, sliderListener, buttonListener);
     addAndMakeVisible (*multiSliderWindow);
 
-    // With the real panels: std::make_unique<QvWOB_ChainerLfoMain> (state, buttonListener)
-    blockChainerArea = std::make_unique<BlockChainerPanel>();
+    blockChainerArea = std::make_unique<BlockChainerPanel> (state, buttonListener);
     addAndMakeVisible (*blockChainerArea);
 
     setOpaque (true);
@@ -29,40 +25,39 @@ int QvWOB_UpperPanelMain::getMultiSliderTrack() const
 {
     if (multiSliderWindow == nullptr)
         return -1;
-    // With the real panel: its shown track.
-    return -1;
+    return multiSliderWindow->getShownTrack();
 }
 
 void QvWOB_UpperPanelMain::selectMultiSliderTrack (int track)
 {
     if (multiSliderWindow == nullptr)
         return;
-    // With the real panel: its track selector's button `track` set on with a notification.
-    juce::ignoreUnused (track);
+    if (auto* button = multiSliderWindow->getTrackSelector().getButton (track))
+        button->setToggleState (true, juce::sendNotification);
 }
 
 void QvWOB_UpperPanelMain::setMultiSliderBlockStepCount (int track, int block, int count)
 {
     if (multiSliderWindow == nullptr)
         return;
-    // With the real panel: setStepCount (count) on block unit `block` of track unit `track`.
-    juce::ignoreUnused (track, block, count);
+    if (auto* trackUnit = multiSliderWindow->getTrackUnit (track))
+        if (auto* blockUnit = trackUnit->getBlockUnit (block))
+            blockUnit->setStepCount (count);
 }
 
 void QvWOB_UpperPanelMain::showChainerUnit (int chainer)
 {
     if (blockChainerArea == nullptr)
         return;
-    // With the real panel: triggerClick on button `chainer` of its unit selector.
-    juce::ignoreUnused (chainer);
+    if (auto* button = blockChainerArea->getUnitSelector().getButton (chainer))
+        button->triggerClick();
 }
 
 void QvWOB_UpperPanelMain::bindChainerStep (int chainer, const juce::Value& chainStep)
 {
     if (blockChainerArea == nullptr)
         return;
-    // With the real panel: bindChainerPositionValue (chainer, chainStep).
-    juce::ignoreUnused (chainer, chainStep);
+    blockChainerArea->bindChainerPositionValue (chainer, chainStep);
 }
 
 void QvWOB_UpperPanelMain::calcLayout()

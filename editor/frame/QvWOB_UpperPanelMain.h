@@ -2,17 +2,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/chainer/QvWOB_ChainerLfoMain.h"
 #include "editor/common/QvWOB_GuiCommon.h"
+#include "editor/mslider/QvWOB_MsliderMain.h"
 
 // The upper area: the multi-slider window on the left, the block-chainer area with the swing panel
 // on the right. The main panel reaches both panels only through this container.
 class QvWOB_UpperPanelMain : public QvWOB_GuiCommon
 {
 public:
-    // Until the multi-slider window and the block-chainer area are on this branch, plain panels
-    // hold their places; each becomes its own class in one line here and in the creation below.
-    using MultiSliderPanel = QvWOB_GuiCommon;
-    using BlockChainerPanel = QvWOB_GuiCommon;
+    using MultiSliderPanel = QvWOB_MsliderMain;
+    using BlockChainerPanel = QvWOB_ChainerLfoMain;
 
     QvWOB_UpperPanelMain (juce::AudioProcessorValueTreeState& state, juce::Slider::Listener* sliderListener,
                           juce::Button::Listener* buttonListener);

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -83,23 +86,68 @@ namespace
         void press() { XTestFakeButtonEvent (display, 1, True, 0); XFlush (display); }
         void release() { XTestFakeButtonEvent (display, 1, False, 0); XFlush (display); }
 
-        // Top-level windows that are mapped (menus and alerts are top-level windows of their own).
-        int mappedTopLevelWindows()
+        struct Area { int x = 0, y = 0, w = 0, h = 0; };
+
+        // Top-level windows that are mapped (menus are top-level windows of their own), by area.
+        std::vector<std::pair<unsigned long, Area>> mappedWindows()
         {
+            std::vector<std::pair<unsigned long, Area>> windows;
             Window root = 0, parent = 0, *children = nullptr;
             unsigned int count = 0;
-            int mapped = 0;
             if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
             {
                 for (unsigned int i = 0; i < count; ++i)
                 {
                     XWindowAttributes a {};
                     if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable)
-                        ++mapped;
+                        windows.push_back ({ children[i], { a.x, a.y, a.width, a.height } });
                 }
                 XFree (children);
             }
-            return mapped;
+            return windows;
+        }
+
+        int mappedTopLevelWindows() { return (int) mappedWindows().size(); }
+
+        // The one window mapped now that was not in before; null area when there is none.
+        Area newWindow (const std::vector<std::pair<unsigned long, Area>>& before)
+        {
+            for (const auto& w : mappedWindows())
+            {
+                bool seen = false;
+                for (const auto& b : before)
+                    seen = seen || b.first == w.first;
+                if (! seen)
+                    return w.second;
+            }
+            return {};
+        }
+
+        // A sum over what the screen shows in an area, to tell whether anything was drawn there.
+        unsigned long long screenSum (int x, int y, int w, int h)
+        {
+            auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return 0;
+            unsigned long long sum = 0;
+            for (int j = 0; j < h; j += 2)
+                for (int i = 0; i < w; i += 2)
+                    sum = sum * 31 + XGetPixel (image, i, j);
+            XDestroyImage (image);
+            return sum;
+        }
+
+        // The pointer comes from just above, as a hand's does: menus highlight an item on hover.
+        void clickAt (int x, int y, const std::function<void()>& pump)
+        {
+            moveTo (x, y - 3);
+            pump();
+            moveTo (x, y);
+            pump();
+            press();
+            pump();
+            release();
+            pump();
         }
 
     private:
@@ -257,13 +305,15 @@ TEST (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
             }
 
             // Both windows sit at the screen's origin; the later one is on top. The Menu button
-            // of the top bar at the base size lies near (480, 16), the preset button near (650, 16).
+            // of the top bar at the base size lies near (480, 16).
+            const int withEditors = pointer.mappedTopLevelWindows();
             pointer.moveTo (480, 16);
             b->pump (30);
             pointer.press();
             pointer.release();
             b->pump (150);
             host.run (4800);
+            EXPECT_GT (pointer.mappedTopLevelWindows(), withEditors) << "the main menu did not open";
 
             if (order == 0)
             {
@@ -283,6 +333,54 @@ TEST (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
     }
 
     EXPECT_FALSE (hosttest::isMapped (path));
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// The About box is drawn inside the editor: when the host closes the window with the box open,
+// no dialog stays behind on the screen.
+TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
+{
+    if (! requireDisplay())
+        GTEST_SKIP() << "no DISPLAY";
+    const auto path = pluginOrSkip();
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+    const auto before = pointer.mappedWindows();
+
+    {
+        VstHost host;
+        std::string error;
+        auto* plugin = host.load (path, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        EditorWindow editor (*plugin);
+        ASSERT_TRUE (editor.open (error)) << error;
+        editor.pump (100);
+        const auto withEditor = pointer.mappedWindows();
+
+        const auto drawnBefore = pointer.screenSum (0, 0, 1260, 470);
+
+        // Menu, then its last item (About).
+        pointer.clickAt (480, 16, [&] { editor.pump (60); });
+        const auto menu = pointer.newWindow (withEditor);
+        ASSERT_GT (menu.h, 0) << "the main menu did not open";
+        pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
+        editor.pump (200);
+        const auto extra = pointer.newWindow (withEditor);
+        EXPECT_EQ (pointer.mappedWindows().size(), withEditor.size()) << "the box is no window of its own: "
+            << extra.x << "," << extra.y << " " << extra.w << "x" << extra.h << " menu " << menu.x << "," << menu.y << " " << menu.w << "x" << menu.h;
+        EXPECT_NE (pointer.screenSum (0, 0, 1260, 470), drawnBefore) << "no box was drawn over the editor";
+
+        host.transport().play();
+        host.run (4800);
+        editor.close();
+    }
+    EXPECT_EQ (pointer.mappedWindows().size(), before.size()) << "a dialog stayed on screen";
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 

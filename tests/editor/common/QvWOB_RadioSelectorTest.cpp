@@ -3,6 +3,9 @@
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
 #include "editor/common/QvTrk_MasterChainerSelectButton.h"
+#include "laf/buttons/QvCLAF_BlockChainerDirButton.h"
+#include "laf/buttons/QvCLAF_MasterTrkSnapButton.h"
+#include "laf/sliders/QvCLAF_CtrlSlider.h"
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessagePump.h"
 
@@ -191,4 +194,18 @@ TEST (QvBlockChainer_SnapshotButton, ColourSchemes)
 
     s.setButtonTooltips ("active snapshot of this track");
     EXPECT_EQ (s.getButton (7)->getTooltip(), "active snapshot of this track");
+}
+
+TEST (QvBlockChainer_SnapshotButton, GlobalSnapshotTakesTheMasterLook)
+{
+    QvwobfreeAudioProcessor processor;
+    QvBlockChainer_SnapshotButton track, global;
+    track.attachToParameter (processor.getValueTreeState(), "trk1_ss");
+    global.attachToParameter (processor.getValueTreeState(), "g_trk_snap");
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_NE (dynamic_cast<QvCLAF_BlockChainerDirButton*> (&track.getButton (i)->getLookAndFeel()), nullptr) << i;
+        EXPECT_NE (dynamic_cast<QvCLAF_MasterTrkSnapButton*> (&global.getButton (i)->getLookAndFeel()), nullptr) << i;
+    }
+    EXPECT_NE (dynamic_cast<QvCLAF_CtrlSlider*> (&global.getSelectSlider().getLookAndFeel()), nullptr);
 }

@@ -52,6 +52,8 @@ namespace qvtest
                 static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
         }
 
+        // The processor goes after the members of a derived fixture (an editor among them), whose
+        // attachments still hold its parameters.
         EditorSettingsFolder settings;
         std::unique_ptr<QvwobfreeAudioProcessor> processor = std::make_unique<QvwobfreeAudioProcessor>();
     };

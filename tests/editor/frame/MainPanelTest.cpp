@@ -3,6 +3,8 @@
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "editor/frame/QvWOB_UpperPanelMain.h"
+#include "editor/tracks/QvChainerSeqMode_GridUnit.h"
+#include "editor/tracks/QvWOB_TrkPanelMain.h"
 
 using namespace qvtest;
 
@@ -148,4 +150,44 @@ TEST_F (MainPanel, TopBarButtonsReachTheEditor)
 
     bar->getHistoryButton (QvPluginMenuPanel::undoButton).triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return parameterValue (*processor, "t1_b1_stp1") == 1.0f; }));
+}
+
+namespace
+{
+    template <typename T>
+    T* findDescendant (juce::Component& root, const std::function<bool (T&)>& match)
+    {
+        for (auto* child : root.getChildren())
+        {
+            if (auto* t = dynamic_cast<T*> (child); t != nullptr && match (*t))
+                return t;
+            if (auto* found = findDescendant<T> (*child, match))
+                return found;
+        }
+        return nullptr;
+    }
+}
+
+// Choosing "Size 5" in the size box of track 3, block 2: the box's own parameter changes and the
+// main panel carries the count to that block's step grid.
+TEST_F (MainPanel, BlockSizeReachesTheStepGrid)
+{
+    auto* box = findDescendant<juce::ComboBox> (main(), [] (juce::ComboBox& b) { return b.getName() == "trk3block2"; });
+    ASSERT_NE (box, nullptr);
+    auto* grid = findDescendant<QvChainerSeqMode_GridUnit> (*box->getParentComponent(), [] (auto&) { return true; });
+    ASSERT_NE (grid, nullptr);
+
+    box->setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (parameterValue (*processor, "t3_b2_siz"), 4.0f);
+    EXPECT_EQ (grid->getStepCount(), 5);
+    EXPECT_EQ (main().getTrackPanel (2)->getBlockStepCount (1), 5);
+    EXPECT_EQ (main().getTrackPanel (1)->getBlockStepCount (1), main().getTrackPanel (1)->getBlockStepCount (0))
+        << "another track's block is untouched";
+}
+
+TEST_F (MainPanel, PressOnAControlInsideARowSelectsItsTrack)
+{
+    auto& selector = main().getTrackPanel (1)->getMasterChainerSelector();
+    pressIn (*selector.getButton (0), { 2.0f, 2.0f });
+    EXPECT_EQ (main().getSelectedTrack(), 1);
 }

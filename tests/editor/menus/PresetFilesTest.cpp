@@ -277,15 +277,16 @@ TEST (QvPresetFiles, SaveAsWritesTheArchiveAndNamesThePreset)
 
 TEST (QvPresetFiles, SaveAsOntoAnArchiveReplacesItWithAValidPreset)
 {
-    // The chosen file is the archive itself: the chooser asked already, and the result is a
-    // proper preset, not a destroyed file.
+    // The chosen file is the archive itself: after the question the result is a proper preset,
+    // not a destroyed file reported as saved.
     PresetFixture f;
     writeFile (f.root["foo.zip"], zipOf ({ { "user.txt", textBlock ("the user's own archive") } }));
 
     f.h.handleMenuItem (H::kMenuSaveAs);
     f.h.desktop->choose (f.root["foo.zip"]);
+    ASSERT_EQ (f.h.desktop->questions.size(), 1u);
+    f.h.desktop->answer (true);
 
-    EXPECT_TRUE (f.h.desktop->questions.empty());
     const auto content = readWithZipFile (f.root["foo.zip"]);
     EXPECT_EQ (content.numEntries, 1);
     EXPECT_EQ (content.entryName, juce::String ("foo.qvpreset"));

@@ -122,10 +122,16 @@ TEST_F (RealDesktop, AlertIsDrawnInsideTheEditorAndAnswers)
     EXPECT_FALSE (alert->getWindow().isOnDesktop());
     EXPECT_EQ (desktopWindows(), before);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
-    EXPECT_TRUE (alert->getWindow().getBounds().getCentre() == alert->getLocalBounds().getCentre());
+    EXPECT_TRUE (alert->getLocalBounds().contains (alert->getWindow().getBoundsInParent()));
+    EXPECT_LE (std::abs (alert->getWindow().getBoundsInParent().getCentreX() - alert->getLocalBounds().getCentreX()), 1);
 
     qvtest::pumpMessages (50);
     qvtest::writePng (qvtest::renderComponent (*editor), "menus-about-alert.png");
+
+    // At the smallest window the box is scaled down to fit, not cut off.
+    editor->setSize (504, 188);
+    EXPECT_TRUE (alert->getLocalBounds().contains (alert->getWindow().getBoundsInParent()));
+    qvtest::writePng (qvtest::renderComponent (*editor), "menus-about-alert-small.png");
 
     // A click on OK closes it, later, from the message loop.
     for (auto* c : alert->getWindow().getChildren())
@@ -175,10 +181,13 @@ TEST_F (RealDesktop, ClosingTheEditorWithAnAlertOpenTakesTheAlertAlong)
     editor->handleMenuItem (H::kMenuOpenPresetFolder);
     ASSERT_NE (editor->getMenuDesktop().getOpenAlert(), nullptr);
 
+    StderrCapture capture;
     editor.reset();
     qvtest::pumpMessages (100);
     EXPECT_EQ (desktopWindows(), before - 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion"), std::string::npos) << printed;
 }
 
 TEST_F (RealDesktop, ChooserIsDrawnInsideTheEditorAndCloseDropsIt)
@@ -215,9 +224,16 @@ TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
 {
     editor->handleMenuItem (H::kMenuSetPresetFolder);
     qvtest::pumpMessages (100);
+    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    StderrCapture capture;
+    const auto folder = processor->getPresetFolder();
     editor.reset();
     qvtest::pumpMessages (100);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (processor->getPresetFolder(), folder);
+    const auto printed = capture.text();
+    EXPECT_EQ (printed.find ("JUCE Assertion"), std::string::npos) << printed;
 }
 
 TEST_F (RealDesktop, ClipboardRoundTrip)
