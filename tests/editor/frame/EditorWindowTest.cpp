@@ -184,6 +184,18 @@ TEST_F (EditorWindow, ClickOnTheBackgroundDoesNothing)
     EXPECT_EQ (processor->getWindowSize(), before);
 }
 
+TEST_F (EditorWindow, PicturesAtTheSmallestAndATwiceSize)
+{
+    auto editor = openEditor();
+    for (auto size : { juce::Point<int> (504, 188), juce::Point<int> (2520, 940) })
+    {
+        editor->setSize (size.x, size.y);
+        const auto image = renderComponent (*editor);
+        EXPECT_EQ (image.getWidth(), size.x);
+        EXPECT_TRUE (writePng (image, "editor-frame-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png"));
+    }
+}
+
 TEST_F (EditorWindow, PictureAtTheBaseSize)
 {
     auto editor = openEditor();

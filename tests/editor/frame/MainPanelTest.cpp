@@ -3,6 +3,7 @@
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "editor/frame/QvWOB_UpperPanelMain.h"
+#include "editor/mslider/QvWOB_MsliderMain.h"
 #include "editor/tracks/QvChainerSeqMode_GridUnit.h"
 #include "editor/tracks/QvWOB_TrkPanelMain.h"
 
@@ -190,4 +191,63 @@ TEST_F (MainPanel, PressOnAControlInsideARowSelectsItsTrack)
     auto& selector = main().getTrackPanel (1)->getMasterChainerSelector();
     pressIn (*selector.getButton (0), { 2.0f, 2.0f });
     EXPECT_EQ (main().getSelectedTrack(), 1);
+}
+
+namespace
+{
+    QvChainerSeqMode_MsliderUnit* multiSliderUnit (QvWOB_GuiMain& main, int track, int block)
+    {
+        auto* window = main.getUpperPanel()->getMultiSliderWindow();
+        auto* trackUnit = window != nullptr ? window->getTrackUnit (track) : nullptr;
+        auto* blockUnit = trackUnit != nullptr ? trackUnit->getBlockUnit (block) : nullptr;
+        return blockUnit != nullptr ? blockUnit->getSliderUnit (0) : nullptr;
+    }
+}
+
+// A press in the track 2 row shows track 2 in the multi-slider window at once (asynchronously)
+// and, 200 ms later, track 2's master chainer in the block-chainer area; a second press in the
+// same row repeats only the chainer step.
+TEST_F (MainPanel, PressInARowShowsItsTrackAndThenItsMasterChainer)
+{
+    setParameter (*processor, "trk2_mc", 2.0f);  // track 2 driven by chainer 3
+    pumpMessages (50);
+    ASSERT_EQ (parameterValue (*processor, "msldr_trk"), 0.0f);
+    ASSERT_EQ (parameterValue (*processor, "bc_sel"), 0.0f);
+
+    pressIn (*main().getTrackPanel (1), { 5.0f, 5.0f });
+    ASSERT_TRUE (pumpUntil ([&] { return parameterValue (*processor, "msldr_trk") == 1.0f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return parameterValue (*processor, "bc_sel") == 2.0f; }));
+
+    // Elsewhere the window is switched back and the chainer area moved on; the same row again.
+    setParameter (*processor, "msldr_trk", 0.0f);
+    setParameter (*processor, "bc_sel", 0.0f);
+    // No message-loop turn before the press: the window's once-a-second follow step cannot run.
+    pressIn (*main().getTrackPanel (1), { 5.0f, 5.0f });
+    ASSERT_TRUE (pumpUntil ([&] { return parameterValue (*processor, "bc_sel") == 2.0f; }));
+    EXPECT_EQ (parameterValue (*processor, "msldr_trk"), 0.0f) << "the multi-slider window is not touched";
+}
+
+TEST_F (MainPanel, BlockSizeReachesTheMultiSliderBlock)
+{
+    auto* unit = multiSliderUnit (main(), 2, 1);
+    ASSERT_NE (unit, nullptr);
+    EXPECT_EQ (unit->getStepCount(), main().getTrackPanel (2)->getBlockStepCount (1)) << "set from the size box at construction";
+
+    auto* box = findDescendant<juce::ComboBox> (main(), [] (juce::ComboBox& b) { return b.getName() == "trk3block2"; });
+    ASSERT_NE (box, nullptr);
+    box->setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (unit->getStepCount(), 5);
+    EXPECT_EQ (multiSliderUnit (main(), 2, 0)->getStepCount(), main().getTrackPanel (2)->getBlockStepCount (0));
+}
+
+// The construction's counts come from the stored sizes.
+TEST (MainPanelStored, MultiSliderBlocksStartAtTheStoredSizes)
+{
+    qvtest::EditorSettingsFolder settings;
+    QvwobfreeAudioProcessor processor;
+    setParameter (processor, "t2_b3_siz", 6.0f);  // seven steps
+    std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (static_cast<QvwobfreeAudioProcessorEditor*> (processor.createEditor()));
+    auto* unit = multiSliderUnit (*editor->getMainPanel(), 1, 2);
+    ASSERT_NE (unit, nullptr);
+    EXPECT_EQ (unit->getStepCount(), 7);
 }
