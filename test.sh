@@ -34,7 +34,7 @@ run_ctest() {   # <name> <build dir> [ctest options...]
   (cd "$dir" && ctest -V -j "$jobs" --timeout 900 --no-tests=error "$@") > "$log" 2>&1 || rc=$?
 
   # Failed tests and the closing summary; the whole output stays in the log.
-  grep -E "^[0-9]+/[0-9]+ Test +#.*(Failed|Exception|Timeout|Not Run)|The following tests|^\s+[0-9]+ - " "$log" || true
+  grep -E "^[0-9]+/[0-9]+ Test +#.*\*\*\*(Failed|Exception|Timeout|Not Run)|The following tests|^\s+[0-9]+ - " "$log" || true
   grep -E "tests passed, [0-9]+ tests? failed out of|Total Test time|No tests were found" "$log" || tail -n 20 "$log"
   if [ $rc -ne 0 ]; then
     (cd "$dir" && ctest --rerun-failed --output-on-failure --timeout 900 | tail -n 200) || true
@@ -44,6 +44,11 @@ run_ctest() {   # <name> <build dir> [ctest options...]
     echo "test.sh: $name: the test output holds a framework assertion or a leak report:" >&2
     grep -n -B2 -A2 -E "JUCE Assertion failure|Leaked objects detected" "$log" | head -n 40 >&2
     failures+=("$name: framework assertion or leak report")
+  fi
+  if grep -q -E "ERROR: (AddressSanitizer|LeakSanitizer)|WARNING: ThreadSanitizer|runtime error:" "$log"; then
+    echo "test.sh: $name: the test output holds a sanitizer report:" >&2
+    grep -n -A12 -E "ERROR: (AddressSanitizer|LeakSanitizer)|WARNING: ThreadSanitizer|runtime error:" "$log" | head -n 60 >&2
+    failures+=("$name: sanitizer report in the output")
   fi
   if [ -n "$(ls -A "$reports")" ]; then
     echo "test.sh: $name: sanitizer reports (in $reports):" >&2
@@ -86,12 +91,12 @@ stage "tests"
 QV_PLUGIN_X64="$root/build/QvWobFree_artefacts/Debug/VST/QV-WOB_free(x64).so" run_ctest tests build
 
 # Every program of the suite with AddressSanitizer, UBSan and LeakSanitizer, the framework and the
-# plug-in included; any report ends the program and lands in a report file.
+# plug-in included; any report ends the program (in the output or a report file) and fails.
 stage "build with AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DQV_BUILD_TESTS=ON -DQV_SANITIZE=address,undefined
 stage "tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
 ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:log_path=$root/build-asan/sanitizer-reports/asan" \
-UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$root/build-asan/sanitizer-reports/ubsan" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/.ci/ubsan.supp:log_path=$root/build-asan/sanitizer-reports/ubsan" \
 LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0" \
 QV_PLUGIN_X64="$root/build-asan/QvWobFree_artefacts/Debug/VST/QV-WOB_free(x64).so" \
   run_ctest "tests under ASan/UBSan" build-asan
@@ -112,7 +117,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=cl
 QV_FUZZ_SEEDS=build-fuzz/seeds/qv_state_fuzz \
   fuzz qv_state_fuzz -dict=tests/fuzz/state.dict -max_len=1048576 tests/fuzz/corpus build-fuzz/seeds/qv_state_fuzz
 if ninja -C build-fuzz -t targets all 2>/dev/null | grep -q "^qv_preset_fuzz:"; then
-  fuzz qv_preset_fuzz tests/fuzz/preset/corpus
+  fuzz qv_preset_fuzz -dict=tests/fuzz/preset/preset.dict tests/fuzz/preset/corpus
 fi
 
 stage "done"

@@ -435,8 +435,7 @@ void HostedPlugin::clearOutputEvents()
 
 std::vector<AutomationRecord> HostedPlugin::automation() const
 {
-    std::lock_guard<std::mutex> lock (recordLock);
-    return automationRecords;
+    return automationLog.records();
 }
 
 void HostedPlugin::requestedEditorSize (int& width, int& height) const
@@ -513,8 +512,8 @@ vst::VstIntPtr HostedPlugin::handleCallback (vst::VstInt32 opcode, vst::VstInt32
             record.index = index;
             record.value = opcode == vst::audioMasterAutomate ? opt : 0.0f;
 
-            std::lock_guard<std::mutex> lock (recordLock);
-            automationRecords.push_back (record);
+            // Not under recordLock: the audio path takes that one.
+            automationLog.add (record);
             return 1;
         }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutomationLog.h"
 #include "HostTypes.h"
 #include "PluginLibrary.h"
 #include "VstAbi.h"
@@ -72,7 +73,9 @@ public:
 
     std::vector<TimedMidi> outputEvents() const;
     void clearOutputEvents();
+    // The latest automation callbacks (a bounded ring) and how many there were in all.
     std::vector<AutomationRecord> automation() const;
+    std::uint64_t automationCount() const { return automationLog.total(); }
 
     int updateDisplayCount() const { return updateDisplays.load(); }
     int ioChangedCount() const { return ioChanges.load(); }
@@ -115,7 +118,7 @@ private:
 
     mutable std::mutex recordLock;
     std::vector<TimedMidi> collected;
-    std::vector<AutomationRecord> automationRecords;
+    AutomationLog automationLog;
     std::atomic<int> updateDisplays { 0 };
     std::atomic<int> ioChanges { 0 };
     std::atomic<int> editorWidth { 0 }, editorHeight { 0 };

@@ -3,6 +3,7 @@
 // keep the line formats stable.
 
 #include "EditorWindow.h"
+#include "FloodRun.h"
 #include "HostTypes.h"
 #include "MidiFileWriter.h"
 #include "VstHost.h"
@@ -30,6 +31,14 @@ struct NoteIn
     double length = 0.5;
 };
 
+// --set and --chunk-in act in the order they are given, as a host's calls would.
+struct SetupStep
+{
+    std::string chunkFile;   // empty: a parameter change
+    int index = 0;
+    float value = 0.0f;
+};
+
 struct Options
 {
     std::string plugin;
@@ -41,8 +50,11 @@ struct Options
     double tailBeats = 0.0;
     bool loop = false;
     double loopStart = 0.0, loopEnd = 0.0;
-    std::string chunkIn, chunkOut, midiOut;
-    std::vector<std::pair<int, float>> sets;
+    std::string chunkOut, midiOut;
+    std::vector<SetupStep> setup;
+    double floodRate = 0.0;
+    std::vector<int> floodParams;
+    double floodSeconds = 10.0, floodSettle = 3.0;
     std::vector<NoteIn> notes;
     std::vector<int> blockPattern;
     bool listParams = false;
@@ -63,7 +75,8 @@ const char* const usageText =
     "  --loop A:B           cycle between two song positions\n"
     "  --tail BEATS         process this long stopped after playing (0)\n"
     "  --send-note B:N[:V[:L]]  send note N at beat B, velocity V, length L beats\n"
-    "  --set INDEX=VALUE    set a parameter (normalised) before playing\n"
+    "  --set INDEX=VALUE    set a parameter (normalised) before playing; --set and --chunk-in\n"
+    "                       act in the order given\n"
     "  --list-params        print every parameter\n"
     "  --chunk-in FILE      set the state chunk from FILE before playing\n"
     "  --chunk-out FILE     write the state chunk after playing\n"
@@ -71,7 +84,14 @@ const char* const usageText =
     "  --editor MS          open the editor for MS milliseconds (needs DISPLAY)\n"
     "  --expect-silence     exit 3 unless every output sample is 0\n"
     "  --instances N        run N instances side by side (events of the first are printed)\n"
-    "  --repeat N           load, run and unload N times in this process\n";
+    "  --repeat N           load, run and unload N times in this process\n"
+    "  --flood RATE         before playing: an audio thread at real-time pace, a GUI thread\n"
+    "                       setting --flood-params at RATE changes/s, the main thread calling\n"
+    "                       effEditIdle and effGetChunk every 20 ms; prints the longest main-thread\n"
+    "                       wait and the memory held --flood-settle seconds after the flood\n"
+    "  --flood-params A,B   parameter indices the GUI thread changes in turn\n"
+    "  --flood-seconds S    length of the flood (10)\n"
+    "  --flood-settle S     calls go on this long after the flood before memory is read (3)\n";
 
 bool parseDouble (const std::string& text, double& out)
 {
@@ -161,7 +181,19 @@ bool parseArgs (int argc, char** argv, Options& o, std::string& error)
         else if (a == "--bars")         ok = parseDouble (v, o.bars) && o.bars >= 0.0;
         else if (a == "--start")        ok = parseDouble (v, o.start);
         else if (a == "--tail")         ok = parseDouble (v, o.tailBeats) && o.tailBeats >= 0.0;
-        else if (a == "--chunk-in")     o.chunkIn = v;
+        else if (a == "--chunk-in")     o.setup.push_back ({ v, 0, 0.0f });
+        else if (a == "--flood")        ok = parseDouble (v, o.floodRate) && o.floodRate > 0.0;
+        else if (a == "--flood-seconds") ok = parseDouble (v, o.floodSeconds) && o.floodSeconds > 0.0;
+        else if (a == "--flood-settle") ok = parseDouble (v, o.floodSettle) && o.floodSettle >= 0.0;
+        else if (a == "--flood-params")
+        {
+            for (const auto& part : split (v, ','))
+            {
+                int index = 0;
+                ok = ok && parseInt (part, index) && index >= 0;
+                o.floodParams.push_back (index);
+            }
+        }
         else if (a == "--chunk-out")    o.chunkOut = v;
         else if (a == "--midi-out")     o.midiOut = v;
         else if (a == "--editor")       ok = parseInt (v, o.editorMs) && o.editorMs >= 0;
@@ -182,7 +214,7 @@ bool parseArgs (int argc, char** argv, Options& o, std::string& error)
             ok = parts.size() == 2 && parseInt (parts[0], index) && index >= 0 && parseDouble (parts[1], normalised);
 
             if (ok)
-                o.sets.emplace_back (index, static_cast<float> (normalised));
+                o.setup.push_back ({ {}, index, static_cast<float> (normalised) });
         }
         else if (a == "--send-note")
         {
@@ -342,32 +374,33 @@ int runOnce (const Options& o)
     HostedPlugin& first = *host.plugins().front();
     printIdentity (first);
 
-    if (! o.chunkIn.empty())
+    for (const auto& step : o.setup)
     {
-        std::vector<std::uint8_t> chunk;
-
-        if (! readFile (o.chunkIn, chunk))
+        if (! step.chunkFile.empty())
         {
-            std::fprintf (stderr, "qvhost: cannot read %s\n", o.chunkIn.c_str());
-            return 4;
+            std::vector<std::uint8_t> chunk;
+
+            if (! readFile (step.chunkFile, chunk))
+            {
+                std::fprintf (stderr, "qvhost: cannot read %s\n", step.chunkFile.c_str());
+                return 4;
+            }
+
+            for (auto& plugin : host.plugins())
+                plugin->setChunk (chunk);
+
+            std::printf ("chunk-in: %zu bytes\n", chunk.size());
+            continue;
         }
 
-        for (auto& plugin : host.plugins())
-            plugin->setChunk (chunk);
-
-        std::printf ("chunk-in: %zu bytes\n", chunk.size());
-    }
-
-    for (const auto& [index, value] : o.sets)
-    {
-        if (index >= first.aeffect()->numParams)
+        if (step.index >= first.aeffect()->numParams)
         {
-            std::fprintf (stderr, "qvhost: no parameter %d\n", index);
+            std::fprintf (stderr, "qvhost: no parameter %d\n", step.index);
             return 2;
         }
 
         for (auto& plugin : host.plugins())
-            plugin->setParameter (index, value);
+            plugin->setParameter (step.index, step.value);
     }
 
     if (o.listParams)
@@ -421,6 +454,41 @@ int runOnce (const Options& o)
         }
     }
 
+    if (o.floodRate > 0.0)
+    {
+        for (const int index : o.floodParams)
+        {
+            if (index >= first.aeffect()->numParams)
+            {
+                std::fprintf (stderr, "qvhost: no parameter %d\n", index);
+                return 2;
+            }
+        }
+
+        FloodRun::Settings settings;
+        settings.changesPerSecond = o.floodRate;
+        settings.parameters = o.floodParams;
+        settings.floodSeconds = o.floodSeconds;
+        settings.settleSeconds = o.floodSettle;
+
+        const auto r = FloodRun (host, first, settings).run();
+        std::printf ("flood-changes: %llu\n", static_cast<unsigned long long> (r.changes));
+        std::printf ("flood-main-calls: %llu\n", static_cast<unsigned long long> (r.mainCalls));
+        std::printf ("flood-main-max-wait-ms: %.2f\n", r.longestMainWaitMs);
+        std::printf ("flood-main-median-wait-ms: %.2f\n", r.medianMainWaitMs);
+        std::printf ("flood-main-p99-wait-ms: %.2f\n", r.p99MainWaitMs);
+        std::printf ("flood-idle-max-ms: %.2f\n", r.longestIdleMs);
+        std::printf ("flood-chunk-max-ms: %.2f\n", r.longestChunkMs);
+        std::printf ("flood-audio-blocks: %llu\n", static_cast<unsigned long long> (r.audioBlocks));
+        std::printf ("flood-audio-max-block-ms: %.2f\n", r.longestAudioBlockMs);
+        std::printf ("flood-rss-before-mb: %.1f\n", r.rssBeforeMb);
+        std::printf ("flood-rss-peak-mb: %.1f\n", r.rssPeakMb);
+        std::printf ("flood-rss-after-mb: %.1f\n", r.rssAfterMb);
+        std::printf ("flood-held-mb: %.1f\n", r.rssAfterMb - r.rssBeforeMb);
+        std::fflush (stdout);
+        transport.locate (o.start);
+    }
+
     transport.play();
     host.run (host.framesForBeats (o.bars * 4.0));
 
@@ -463,7 +531,7 @@ int runOnce (const Options& o)
     std::printf ("frames: %lld\n", static_cast<long long> (host.elapsedFrames()));
     std::printf ("blocks: %lld\n", static_cast<long long> (host.blocksProcessed()));
     std::printf ("events: %zu\n", events.size());
-    std::printf ("automation: %zu\n", first.automation().size());
+    std::printf ("automation: %llu\n", static_cast<unsigned long long> (first.automationCount()));
     std::printf ("max-abs: %g\n", static_cast<double> (first.maxAbsOutput()));
 
     for (std::size_t i = 1; i < host.plugins().size(); ++i)

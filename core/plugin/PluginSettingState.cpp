@@ -225,7 +225,7 @@ void PluginSettingState::applyOutputNoteSet (int set)
     if (! juce::isPositiveAndBelow (set, kNumNoteSets))
         return;
 
-    parameterLayer.withMessageThreadExcluded ([&]
+    parameterLayer.runLayerAction ([&]
     {
         for (int t = 0; t < kNumTracks; ++t)
             parameterLayer.setParameterByIndex (parameterLayer.getNoteIndexOfTrack (t),

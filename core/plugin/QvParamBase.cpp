@@ -7,6 +7,12 @@ namespace
     constexpr double kSoloGuardHeld = std::numeric_limits<double>::infinity();
     // How soon changes made on the audio thread reach the layer.
     constexpr int kParameterQueueIntervalMs = 10;
+    // How long one tick of timer 1 may apply deferred changes before the message thread returns to
+    // the host, which waits for it in its editor idle and chunk calls.
+    constexpr double kParameterQueueBudgetMs = 2.0;
+
+    const juce::Identifier kValueProperty ("value");
+    const juce::Identifier kIdProperty ("id");
 
     constexpr int kSoloRow = 140;
     constexpr int kTrackSnapshotRow = 141;
@@ -75,6 +81,25 @@ void QvParamBase::createParameters()
 
     state.state = juce::ValueTree ("QVWOBFREE");
 
+    parameterValues.clear();
+    parameters.clear();
+    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+    {
+        parameterValues.push_back (state.getRawParameterValue (parameterIds[i]));
+        parameters.push_back (state.getParameter (parameterIds[i]));
+    }
+
+    parameterTrees.assign ((size_t) QvParamTable::kNumParameters, {});
+    for (const auto& child : state.state)
+        if (const int index = table->indexOfId (child.getProperty (kIdProperty).toString()); index >= 0)
+            parameterTrees[(size_t) index] = child;
+
+    int entry = 0;
+    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+        if (routedIndexOf (parameterIds[i]) == i)
+            routedIndexOfEntry[(size_t) entry++] = i;
+    jassert (entry <= QvParameterChangeQueue::kNumEntries);
+
     juce::Array<float> defaults;
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
         defaults.add (table->getDefault (i));
@@ -93,13 +118,69 @@ void QvParamBase::setParameterByIndex (int index, float normalisedValue)
     jassert (! isAudioThread());
 
     const float value = juce::jlimit (0.0f, 1.0f, normalisedValue) * scaleOfIndex.getUnchecked (index);
-    withMessageThreadExcluded ([&] { valueTreeState->getParameterAsValue (parameterIds[index]).setValue (value); });
+    withMessageThreadExcluded ([&] { writeParameter (index, value); });
+}
+
+juce::ValueTree& QvParamBase::parameterTree (int index)
+{
+    auto& tree = parameterTrees[(size_t) index];
+
+    if (! tree.isValid() || tree.getParent() != valueTreeState->state)
+        tree = valueTreeState->state.getChildWithProperty (kIdProperty, parameterIds[index]);
+
+    return tree;
+}
+
+juce::UndoManager* QvParamBase::undoManagerForWrites()
+{
+    // Undo and redo refuse new actions while they run.
+    return undoManager.isPerformingUndoRedo() ? nullptr : &undoManager;
+}
+
+void QvParamBase::syncValueTreeWithParameter (int index)
+{
+    if (parameterTrees.empty())
+        return;
+
+    auto& tree = parameterTree (index);
+    const float current = parameterValues[(size_t) index]->load();
+    const auto* stored = tree.getPropertyPointer (kValueProperty);
+
+    // The framework's flush does the same later; the tree node then agrees and it does nothing.
+    if (stored == nullptr || (float) *stored != current)
+        tree.setProperty (kValueProperty, current, undoManagerForWrites());
+}
+
+void QvParamBase::syncValueTreeWithParameters()
+{
+    withMessageThreadExcluded ([this]
+    {
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            syncValueTreeWithParameter (i);
+    });
+}
+
+void QvParamBase::writeParameter (int index, float value)
+{
+    if (parameterTrees.empty())
+        return;
+
+    // A host change the tree has not seen yet goes in first: otherwise a write of the value the
+    // tree still holds would change nothing, and the framework's flush would bring the host's
+    // value back over it.
+    syncValueTreeWithParameter (index);
+    parameterTree (index).setProperty (kValueProperty, value, undoManagerForWrites());
+    // The parameter snaps what it is given; the tree takes the snapped value (one undo action).
+    syncValueTreeWithParameter (index);
 }
 
 float QvParamBase::getParameterByIndex (int index) const
 {
     if (! juce::isPositiveAndBelow (index, QvParamTable::kNumParameters))
         return 0.0f;
+
+    if (juce::isPositiveAndBelow (index, (int) parameters.size()))
+        return parameters[(size_t) index]->getValue();
 
     if (auto* p = valueTreeState->getParameter (parameterIds[index]))
         return p->getValue();
@@ -141,7 +222,8 @@ void QvParamBase::applySolo (int track, float value)
 
 void QvParamBase::undo()
 {
-    withMessageThreadExcluded ([this]
+    // The host's changes so far join the step being undone.
+    runLayerAction ([this]
     {
         if (undoManager.canUndo())
             undoManager.undo();
@@ -152,14 +234,17 @@ void QvParamBase::redo()
 {
     withMessageThreadExcluded ([this]
     {
+        // Flushing a host change before it would make a new step and drop the redo history.
         if (undoManager.canRedo())
             undoManager.redo();
+
+        runLayerAction ([] {});
     });
 }
 
 void QvParamBase::initializeAllParameters()
 {
-    withMessageThreadExcluded ([this]
+    runLayerAction ([this]
     {
         initialising = true;
 
@@ -170,12 +255,61 @@ void QvParamBase::initializeAllParameters()
                 continue;
 
             if (auto* p = valueTreeState->getParameter (parameterIds[i]))
-                valueTreeState->getParameterAsValue (parameterIds[i])
-                    .setValue (p->getDefaultValue() * scaleOfIndex.getUnchecked (i));
+                writeParameter (i, p->getDefaultValue() * scaleOfIndex.getUnchecked (i));
         }
 
         initialising = false;
     });
+}
+
+void QvParamBase::recallTrackSnapshot (int track, int slot)
+{
+    runLayerAction ([&]
+    {
+        QvPatternSnapshotHandler::recallTrackSnapshot (track, slot);
+        resendUnitToEngine (trackBaseIndex, trackSnapshotCount, track);
+    });
+}
+
+void QvParamBase::recallChainerSnapshot (int chainer, int slot)
+{
+    runLayerAction ([&]
+    {
+        QvPatternSnapshotHandler::recallChainerSnapshot (chainer, slot);
+        resendUnitToEngine (chainerBaseIndex, chainerSnapshotCount, chainer);
+    });
+}
+
+void QvParamBase::resendUnitToEngine (const std::array<int, kNumUnits>& baseIndex, int count, int unit)
+{
+    // A loaded value equal to the one the parameter held reaches the engine as no change, while the
+    // engine has switched slots - also through selector changes of a host that the layer applied
+    // only in their last value. After a load the engine's own sync does this.
+    if (! juce::isPositiveAndBelow (unit, kNumUnits) || isStateLoading() || ! parametersReady.load())
+        return;
+
+    for (int j = 0; j < count; ++j)
+        resendParameterToEngine (baseIndex[(size_t) unit] + j);
+}
+
+void QvParamBase::copyTrackSnapshot()
+{
+    runLayerAction ([this] { QvPatternSnapshotHandler::copyTrackSnapshot(); });
+}
+
+void QvParamBase::copyChainerSnapshot()
+{
+    runLayerAction ([this] { QvPatternSnapshotHandler::copyChainerSnapshot(); });
+}
+
+void QvParamBase::copyPasteTrackSnapshot (int track, int operation)
+{
+    runLayerAction ([&] { QvPatternSnapshotHandler::copyPasteTrackSnapshot (track, operation); });
+}
+
+void QvParamBase::copyPasteChainerSnapshot (int chainer, int operation)
+{
+    runLayerAction ([&] { QvPatternSnapshotHandler::copyPasteChainerSnapshot (chainer, operation); });
 }
 
 //==============================================================================
@@ -187,7 +321,7 @@ bool QvParamBase::isAudioThread() const noexcept
 
 bool QvParamBase::mustDeferParameterChange() const noexcept
 {
-    if (isAudioThread())
+    if (isAudioThread() || deferringReactions.load (std::memory_order_relaxed))
         return true;
 
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
@@ -239,14 +373,20 @@ void QvParamBase::routeParameterChange (int index, float value)
     if (! parametersReady.load())
         applyRoutedChange (index, value);
     else
-        withMessageThreadExcluded ([&] { applyRoutedChange (index, value); });
+        runLayerAction ([&] { applyRoutedChange (index, value); });
+}
+
+int QvParamBase::routedEntryOf (int index) const
+{
+    const auto found = std::find (routedIndexOfEntry.begin(), routedIndexOfEntry.end(), index);
+    return found == routedIndexOfEntry.end() ? -1 : (int) std::distance (routedIndexOfEntry.begin(), found);
 }
 
 void QvParamBase::deferParameterChange (int routedIndex, float value, bool marksPresetModified) noexcept
 {
-    // A full ring loses only the layer's reaction; the parameter and the engine have the value.
+    // One entry per parameter: a flood of changes leaves only its last value to apply.
     if (routedIndex >= 0)
-        deferredChanges.push (routedIndex, value);
+        deferredChanges.push (routedEntryOf (routedIndex), value);
 
     if (marksPresetModified)
         presetModifiedPending = true;
@@ -254,9 +394,37 @@ void QvParamBase::deferParameterChange (int routedIndex, float value, bool marks
     undoTransactionPending = true;
 }
 
+void QvParamBase::applyQueuedChange (int index, float value)
+{
+    // A reaction applied before this one (a global recall setting the track selectors) may have
+    // moved the parameter since the host set it: the host's later word wins, and writing it brings
+    // its own reaction. The track recalls of a global recall come back through the queue, so that
+    // a tick can end after any one of them.
+    deferringReactions = index == QvParamTable::kGlobalTrackSnapshotIndex;
+
+    if (std::isfinite (value) && parameterValues[(size_t) index]->load() != value)
+        setParameterByIndex (index, value / scaleOfIndex.getUnchecked (index));
+    else
+        applyRoutedChange (index, value);
+
+    deferringReactions = false;
+}
+
 void QvParamBase::applyDeferredParameterChanges()
 {
-    deferredChanges.drain ([this] (int index, float value) { applyRoutedChange (index, value); });
+    if (! deferredChanges.isEmpty())
+    {
+        const double start = juce::Time::getMillisecondCounterHiRes();
+
+        runLayerAction ([&]
+        {
+            applyPendingRoutedChanges ([start]
+                                       { return juce::Time::getMillisecondCounterHiRes() - start >= kParameterQueueBudgetMs; });
+        }, PendingChanges::leave);
+    }
+
+    if (undoManager.getNumActionsInCurrentTransaction() > kMaxActionsPerUndoStep)
+        undoManager.beginNewTransaction();
 
     // Each flag on its own: the audio thread may be between setting the two.
     if (presetModifiedPending.exchange (false))
@@ -272,6 +440,20 @@ void QvParamBase::restartChangeTimers (bool marksPresetModified)
         startTimer (kTimerPresetModified, kPresetModifiedDelayMs);
 
     startTimer (kTimerUndoTransaction, kUndoTransactionDelayMs);
+}
+
+void QvParamBase::recordActiveSlotsFromSelectors()
+{
+    // As the routing converts them: the value in the parameter's own range, truncated.
+    auto slotOf = [this] (int index) { return juce::jlimit (0, kNumSlots - 1, (int) parameterValues[(size_t) index]->load()); };
+
+    for (int u = 0; u < kNumUnits; ++u)
+    {
+        trackSnapshotSlot[(size_t) u] = slotOf (trackSnapshotIndex[(size_t) u]);
+        chainerSnapshotSlot[(size_t) u] = slotOf (chainerSnapshotIndex[(size_t) u]);
+    }
+
+    globalSnapshotSlot = slotOf (QvParamTable::kGlobalTrackSnapshotIndex);
 }
 
 void QvParamBase::cancelPresetModifiedMark()
@@ -302,7 +484,7 @@ void QvParamBase::applyBlockOperation (int track, int block, int op, float value
         || ! juce::isPositiveAndNotGreaterThan (op, (int) setToValue))
         return;
 
-    withMessageThreadExcluded ([&]
+    runLayerAction ([&]
     {
         blockOperationBusy = true;
 
@@ -369,7 +551,7 @@ void QvParamBase::randomizeOrClearSteps (int track, int block, bool clear)
     if (! juce::isPositiveAndBelow (track, QvParamTable::kNumTracks) || ! juce::isPositiveAndNotGreaterThan (block, kAllBlocks))
         return;
 
-    withMessageThreadExcluded ([&]
+    runLayerAction ([&]
     {
         random.setSeedRandomly();
 
@@ -391,7 +573,7 @@ void QvParamBase::setAllMasterChainers (int chainer)
     if (! juce::isPositiveAndBelow (chainer, QvParamTable::kNumChainers))
         return;
 
-    withMessageThreadExcluded ([&]
+    runLayerAction ([&]
     {
         const float value = (float) chainer / 7.0f;
 

@@ -21,6 +21,9 @@ public:
     static constexpr int kTimerPresetModified = 3;
     static constexpr int kUndoTransactionDelayMs = 60;
     static constexpr int kPresetModifiedDelayMs = 300;
+    // An undo step that a continuous stream of host changes keeps open is closed at this size;
+    // one user action (a load, initialising, a global recall) stays well below it.
+    static constexpr int kMaxActionsPerUndoStep = 4096;
 
     QvParamBase();
     ~QvParamBase() override;
@@ -33,6 +36,10 @@ public:
     void undo();
     void redo();
     void initializeAllParameters();
+
+    // A host's change reaches the parameter at once but the value tree only when the framework
+    // flushes it; this flushes every such change now, into the current undo step.
+    void syncValueTreeWithParameters();
     // True while initializeAllParameters runs.
     bool isInitialising() const noexcept override { return initialising.load(); }
 
@@ -61,9 +68,54 @@ public:
             fn();
     }
 
+    // Every action of the layer (a load, an operation, a recall, undo) runs through this, with the
+    // message thread kept out: the outermost one first takes in what the host changed before it
+    // (its values into the value tree, its deferred changes applied, or dropped when the action
+    // replaces them all, or left to the caller), so that it acts on the state the host left and in
+    // the host's order.
+    enum class PendingChanges { apply, drop, leave };
+    template <typename Fn>
+    void runLayerAction (Fn&& fn, PendingChanges pending = PendingChanges::apply)
+    {
+        // During construction nothing else can reach this object yet.
+        if (! parametersReady.load())
+        {
+            fn();
+            return;
+        }
+
+        withMessageThreadExcluded ([&]
+        {
+            if (layerActionDepth++ == 0)
+            {
+                syncValueTreeWithParameters();
+
+                if (pending == PendingChanges::apply)
+                    applyPendingRoutedChanges ([] { return false; });
+                else if (pending == PendingChanges::drop)
+                    deferredChanges.clear();
+            }
+
+            fn();
+            --layerActionDepth;
+        });
+    }
+
+    // The value a parameter holds in its own range, as its listeners got it.
+    float getParameterValueInRange (int index) const noexcept { return parameterValues[(size_t) index]->load(); }
+
     // The audio callback marks its thread; parameter changes arriving there are queued.
     void markAudioThread() noexcept { audioThreads.markCurrentThread(); }
     bool isAudioThread() const noexcept;
+    // Recalls run as one layer action each (see runLayerAction).
+    void recallTrackSnapshot (int track, int slot) override;
+    void recallChainerSnapshot (int chainer, int slot) override;
+    void copyTrackSnapshot() override;
+    void copyChainerSnapshot() override;
+    // Both read the active slot, so the host's pending selector changes go first.
+    void copyPasteTrackSnapshot (int track, int operation) override;
+    void copyPasteChainerSnapshot (int chainer, int operation) override;
+
     // Changes from other threads still waiting for timer 1.
     bool hasPendingDeferredChanges() const noexcept
     {
@@ -100,10 +152,17 @@ protected:
     int routedIndexOf (const juce::String& parameterID) const;
     // Acts on such a change from whichever thread made it; see the processor's parameterChanged.
     void routeParameterChange (int index, float value);
-    // Called from the audio thread instead of routing and restarting the timers there.
+    // Called from the audio thread and host threads instead of routing and restarting the timers
+    // there.
     void deferParameterChange (int routedIndex, float value, bool marksPresetModified) noexcept;
-    // Timer 1: applies what the audio thread deferred.
+    // Timer 1: applies what other threads deferred, for a bounded time per tick, and keeps a
+    // continuous stream of changes from growing one undo step without end.
     void applyDeferredParameterChanges();
+
+    // The active slots as the selectors now hold them: a load drops the recalls still waiting for
+    // the message thread, and a selector it sets to the value the host gave it just before changes
+    // nothing that would record the slot.
+    void recordActiveSlotsFromSelectors();
     // Timer 0 starts a new undo step after a burst; timer 3 marks the preset name after a user edit.
     void restartChangeTimers (bool marksPresetModified);
 
@@ -120,6 +179,33 @@ protected:
 
 private:
     void applyRoutedChange (int index, float value);
+    // A change a host thread left in the queue; the host's order of changes holds.
+    void applyQueuedChange (int index, float value);
+    template <typename Stop>
+    int applyPendingRoutedChanges (Stop&& stop)
+    {
+        // A global recall applied from the queue queues its tracks' recalls in turn.
+        int applied = 0;
+        for (;;)
+        {
+            const int n = deferredChanges.drain ([this] (int entry, float value)
+                                                 { applyQueuedChange (routedIndexOfEntry[(size_t) entry], value); },
+                                                 stop);
+            applied += n;
+            if (n == 0 || stop())
+                return applied;
+        }
+    }
+    int routedEntryOf (int index) const;
+    void resendUnitToEngine (const std::array<int, kNumUnits>& baseIndex, int count, int unit);
+
+    // The parameter's node of the framework's value tree, and the value the parameter holds.
+    juce::ValueTree& parameterTree (int index);
+    void syncValueTreeWithParameter (int index);
+    // Writes a value in the parameter's own range through its value-tree node, as an undoable
+    // change that reaches the parameter and parameterChanged on this thread.
+    void writeParameter (int index, float value);
+    juce::UndoManager* undoManagerForWrites();
     int stepCountOf (int track, int block) const;
     StepAttribute shownAttribute() const;
     int shownTrack() const;
@@ -130,6 +216,14 @@ private:
     std::atomic<bool> initialising { false };
     QvAudioThreadRegistry audioThreads;
     QvParameterChangeQueue deferredChanges;
+    std::array<int, QvParameterChangeQueue::kNumEntries> routedIndexOfEntry {};
+    int layerActionDepth = 0;
+    // Set on the message thread while a queued global recall runs: the track recalls it causes go
+    // to the queue too, so that one tick never has to apply all eight.
+    std::atomic<bool> deferringReactions { false };
+    std::vector<juce::ValueTree> parameterTrees;
+    std::vector<std::atomic<float>*> parameterValues;
+    std::vector<juce::RangedAudioParameter*> parameters;
     std::atomic<bool> undoTransactionPending { false }, presetModifiedPending { false };
 
     JUCE_DECLARE_NON_COPYABLE (QvParamBase)

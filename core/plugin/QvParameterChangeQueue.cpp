@@ -1,20 +1,26 @@
 #include "QvParameterChangeQueue.h"
 
-bool QvParameterChangeQueue::push (int index, float value) noexcept
+void QvParameterChangeQueue::push (int entry, float value) noexcept
 {
-    while (writing.test_and_set (std::memory_order_acquire))
-        {}
+    if (! juce::isPositiveAndBelow (entry, kNumEntries))
+        return;
 
-    bool written = false;
-    {
-        const auto scope = fifo.write (1);
-        scope.forEach ([&] (int i)
-        {
-            entries[(size_t) i] = { index, value };
-            written = true;
-        });
-    }
+    auto& e = entries[(size_t) entry];
+    // The value first: a reader that sees the stamp sees this value or a newer one.
+    e.value.store (value, std::memory_order_release);
+    e.stamp.store (lastStamp.fetch_add (1, std::memory_order_relaxed) + 1, std::memory_order_release);
+}
 
-    writing.clear (std::memory_order_release);
-    return written;
+void QvParameterChangeQueue::clear() noexcept
+{
+    for (auto& e : entries)
+        e.stamp.store (0, std::memory_order_release);
+}
+
+bool QvParameterChangeQueue::isEmpty() const noexcept
+{
+    for (const auto& e : entries)
+        if (e.stamp.load (std::memory_order_acquire) != 0)
+            return false;
+    return true;
 }

@@ -28,18 +28,19 @@ namespace
 
     // What ValueTree::createXml writes, without turning every property name back into a pooled
     // identifier (which dominates the framework's version for trees of this size).
-    std::unique_ptr<juce::XmlElement> toXml (const juce::ValueTree& tree)
+    std::unique_ptr<juce::XmlElement> toXml (const juce::ValueTree& tree, QvNumberTextCache& numbers)
     {
         auto xml = std::make_unique<juce::XmlElement> (tree.getType());
 
         for (int i = 0; i < tree.getNumProperties(); ++i)
         {
             const auto name = tree.getPropertyName (i);
-            xml->setAttribute (name, tree[name].toString());
+            const auto& value = tree[name];
+            xml->setAttribute (name, value.isDouble() ? numbers.textOf ((double) value) : value.toString());
         }
 
         for (const auto& child : tree)
-            xml->addChildElement (toXml (child).release());
+            xml->addChildElement (toXml (child, numbers).release());
 
         return xml;
     }
@@ -343,7 +344,7 @@ void QvPatternSnapshotHandler::appendSnapshotTrees (juce::XmlElement& state) con
 {
     for (const auto* tree : { &trackSnapshots, &chainerSnapshots, &globalSnapshots })
         if (tree->isValid())
-            state.addChildElement (toXml (*tree).release());
+            state.addChildElement (toXml (*tree, numberTexts).release());
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "QvNumberTextCache.h"
+
 #include <optional>
 
 // The snapshot store: eight slots for every track, every block chainer and the track set, kept as
@@ -46,8 +48,8 @@ public:
 
     void recallGlobalTrackSnapshot (int slot);
     // operation 0 remembers the unit's active slot as the copy source, 1 pastes into its active slot.
-    void copyPasteTrackSnapshot (int track, int operation);
-    void copyPasteChainerSnapshot (int chainer, int operation);
+    virtual void copyPasteTrackSnapshot (int track, int operation);
+    virtual void copyPasteChainerSnapshot (int chainer, int operation);
 
     int getTrackSnapshotSlot (int track) const { return trackSnapshotSlot[(size_t) track]; }
     int getChainerSnapshotSlot (int chainer) const { return chainerSnapshotSlot[(size_t) chainer]; }
@@ -76,6 +78,8 @@ protected:
     const juce::Identifier& getParameterIdentifier (int index) const { return idOfIndex[(size_t) index]; }
 
     juce::Array<float> scaleOfIndex;
+    // Number texts of the state being written (its writers run one at a time).
+    mutable QvNumberTextCache numberTexts;
 
     juce::ValueTree trackSnapshots, chainerSnapshots, globalSnapshots;
     std::array<int, kNumUnits> trackSnapshotSlot {}, chainerSnapshotSlot {};

@@ -2,6 +2,7 @@
 
 #include "../engine/QvWOB_MainEngine.h"
 #include "QvPluginStateReader.h"
+#include "QvStateTextWriter.h"
 #include "QvStateXmlParser.h"
 #include "../../editor/QvwobfreeAudioProcessorEditor.h"
 
@@ -143,12 +144,52 @@ juce::AudioProcessorEditor* QvwobfreeAudioProcessor::createEditor()
 //==============================================================================
 void QvwobfreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement state (kStateTag);
-    bool written = false;
-    withMessageThreadExcluded ([&] { writeStateXml (state); written = true; });
+    // The host waits for this; the text goes straight into the chunk.
+    withMessageThreadExcluded ([&] { writeStateChunk (destData); });
+}
 
-    if (written)
-        copyXmlToBinary (state, destData);
+void QvwobfreeAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
+{
+    // What copyXmlToBinary makes of writeStateXml's element, written without the element.
+    constexpr juce::uint32 kChunkMagic = 0x21324356;
+    {
+        juce::MemoryOutputStream out (destData, false);
+        out.writeInt ((int) kChunkMagic);
+        out.writeInt (0);
+
+        QvStateTextWriter writer (out, numberTexts);
+        writer.writeHeader();
+        writer.openElement (kStateTag);
+        writer.attribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
+        writer.attribute ("presetName", getPresetName());
+
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            writer.attribute (getParameterIdentifier (i), (double) getParameterByIndex (i));
+
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            writer.attribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
+
+        refreshActiveSlots();
+        const juce::ValueTree* trees[] = { &trackSnapshots, &chainerSnapshots, &globalSnapshots };
+        const bool anyTree = std::any_of (std::begin (trees), std::end (trees), [] (auto* t) { return t->isValid(); });
+
+        if (anyTree)
+        {
+            writer.closeStart();
+            for (const auto* t : trees)
+                if (t->isValid())
+                    writer.tree (*t);
+            writer.closeElement (kStateTag);
+        }
+        else
+        {
+            writer.closeEmpty();
+        }
+
+        out.writeByte (0);
+    }
+
+    static_cast<juce::uint32*> (destData.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) destData.getSize() - 9);
 }
 
 void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -167,7 +208,7 @@ void QvwobfreeAudioProcessor::writeStateXml (juce::XmlElement& state)
     state.setAttribute ("presetName", getPresetName());
 
     for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        state.setAttribute (getParameterIdentifier (i), (double) getParameterByIndex (i));
+        state.setAttribute (getParameterIdentifier (i), numberTexts.textOf ((double) getParameterByIndex (i)));
 
     for (int t = 0; t < QvParamTable::kNumTracks; ++t)
         state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
@@ -185,34 +226,42 @@ bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
         return false;
     }
 
-    stateLoading = true;
-
-    setPresetName (record->presetName);
-    setCurrentPresetFileFromState (record->presetFile);
-
-    // The first track's selector goes first, so that its values land in the slot they belong to.
-    setParameterByIndex (kFirstTrackSnapshotIndex, record->values[(size_t) kFirstTrackSnapshotIndex]);
-
-    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        setParameterByIndex (i, record->values[(size_t) i]);
-
-    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
-        instrumentNames[(size_t) t] = record->instrumentNames[(size_t) t];
-
-    setSnapshotTrees (record->snapshotTrees);
-    // Active slots hold what the parameters now hold, as after a save, so that the engine's sync
-    // cannot put other values under the parameters of a state written elsewhere.
-    refreshActiveSlots();
-
-    // The engine syncs from the trees as the layer now holds them, values already in 0..1.
-    if (engine != nullptr)
+    // What the host changed before the load goes into the value tree first, so that every value
+    // of the state is a real write; the reactions still waiting for the message thread are
+    // dropped, since the state sets every selector, solo and mute itself.
+    runLayerAction ([&]
     {
-        juce::XmlElement trees (kStateTag);
-        appendSnapshotTrees (trees);
-        engine->loadSnapshotTrees (trees);
-    }
+        stateLoading = true;
 
-    stateLoading = false;
+        setPresetName (record->presetName);
+        setCurrentPresetFileFromState (record->presetFile);
+
+        // The first track's selector goes first, so that its values land in the slot they belong to.
+        setParameterByIndex (kFirstTrackSnapshotIndex, record->values[(size_t) kFirstTrackSnapshotIndex]);
+
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            setParameterByIndex (i, record->values[(size_t) i]);
+
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            instrumentNames[(size_t) t] = record->instrumentNames[(size_t) t];
+
+        recordActiveSlotsFromSelectors();
+        setSnapshotTrees (record->snapshotTrees);
+        // Active slots hold what the parameters now hold, as after a save, so that the engine's sync
+        // cannot put other values under the parameters of a state written elsewhere.
+        refreshActiveSlots();
+
+        // The engine syncs from the trees as the layer now holds them, values already in 0..1.
+        if (engine != nullptr)
+        {
+            juce::XmlElement trees (kStateTag);
+            appendSnapshotTrees (trees);
+            engine->loadSnapshotTrees (trees);
+        }
+
+        stateLoading = false;
+    }, PendingChanges::drop);
+
     return true;
 }
 
@@ -253,9 +302,8 @@ bool QvwobfreeAudioProcessor::pasteStateFromClipboard()
 
 void QvwobfreeAudioProcessor::flushParameterStateToTree()
 {
-    // copyState is the framework's one public way to flush pending parameter values.
     if (valueTreeState != nullptr)
-        valueTreeState->copyState();
+        syncValueTreeWithParameters();
 }
 
 void QvwobfreeAudioProcessor::resendParameterToEngine (int index)
@@ -263,9 +311,7 @@ void QvwobfreeAudioProcessor::resendParameterToEngine (int index)
     if (engine == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
         return;
 
-    const auto& id = parameterIds[index];
-    if (auto* value = valueTreeState->getRawParameterValue (id))
-        engine->onParameterChanged (id, value->load());
+    engine->onParameterChanged (parameterIds[index], getParameterValueInRange (index));
 }
 
 bool QvwobfreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

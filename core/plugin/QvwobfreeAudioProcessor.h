@@ -74,6 +74,8 @@ public:
 
 private:
     void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool bypassed);
+    // The host's chunk: the state element's single-line text in the framework's binary wrapping.
+    void writeStateChunk (juce::MemoryBlock& destData);
 
     std::unique_ptr<QvWOB_MainEngine> engine;
     juce::Value fallbackPositionValue;

@@ -1,6 +1,6 @@
 // Replays the committed corpus through the fuzz target's checks, for builds without libFuzzer, in
-// file-name order, then the full-size inputs the fuzzer is seeded with. Every input's snapshot
-// trees are compared by content.
+// file-name order, then the full-size inputs a target offers (the state target: those the fuzzer
+// is seeded with; it also compares every input's snapshot trees by content here).
 
 #include <juce_core/juce_core.h>
 
@@ -8,12 +8,14 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***);
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
-extern bool qvFuzzCompareContentEveryInput;
-std::vector<juce::MemoryBlock> qvFuzzFullSizeInputs();
+// Optional hooks of a target: the state target compares more on replay and adds full-size inputs.
+extern bool qvFuzzCompareContentEveryInput __attribute__ ((weak));
+std::vector<juce::MemoryBlock> qvFuzzFullSizeInputs() __attribute__ ((weak));
 
 int main (int argc, char** argv)
 {
-    qvFuzzCompareContentEveryInput = true;
+    if (&qvFuzzCompareContentEveryInput != nullptr)
+        qvFuzzCompareContentEveryInput = true;
     LLVMFuzzerInitialize (&argc, &argv);
     int replayed = 0;
 
@@ -38,8 +40,9 @@ int main (int argc, char** argv)
     }
 
     const int committed = replayed;
-    for (const auto& input : qvFuzzFullSizeInputs())
-        replay (input);
+    if (qvFuzzFullSizeInputs != nullptr)
+        for (const auto& input : qvFuzzFullSizeInputs())
+            replay (input);
 
     std::printf ("replayed %d inputs (%d committed, %d full-size)\n", replayed, committed, replayed - committed);
     return committed > 0 ? 0 : 1;

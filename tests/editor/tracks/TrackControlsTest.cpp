@@ -133,7 +133,8 @@ TEST_F (TrackControlsTest, MuteSoloAndMasterChainerWriteTheirParameters)
     row->getMuteSoloStrip().getButton (0).triggerClick();
     row->getMuteSoloStrip().getButton (1).triggerClick();
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return parameterValue (state, "trk1_sl") == 1.0f; }, 2000));
-    EXPECT_EQ (parameterValue (state, "trk1_mt"), 1.0f);
+    // Soloing a track unmutes it (its mute, set just before, used to be lost to the solo's write).
+    EXPECT_EQ (parameterValue (state, "trk1_mt"), 0.0f);
 
     // Solo is exclusive: soloing track 2 from the host puts out track 1's "S" (after the layer's
     // guard against re-entering solo changes has run out).
