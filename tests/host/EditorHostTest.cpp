@@ -365,16 +365,25 @@ TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
 
         const auto drawnBefore = pointer.screenSum (0, 0, 1260, 470);
 
+        // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
+        // draws late).
+        auto pumpUntil = [&] (const std::function<bool()>& done)
+        {
+            for (int i = 0; i < 100 && ! done(); ++i)
+                editor.pump (30);
+            return done();
+        };
+
         // Menu, then its last item (About).
         pointer.clickAt (480, 16, [&] { editor.pump (60); });
+        ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
+        editor.pump (100);
         const auto menu = pointer.newWindow (withEditor);
-        ASSERT_GT (menu.h, 0) << "the main menu did not open";
         pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
-        editor.pump (200);
-        const auto extra = pointer.newWindow (withEditor);
-        EXPECT_EQ (pointer.mappedWindows().size(), withEditor.size()) << "the box is no window of its own: "
-            << extra.x << "," << extra.y << " " << extra.w << "x" << extra.h << " menu " << menu.x << "," << menu.y << " " << menu.w << "x" << menu.h;
-        EXPECT_NE (pointer.screenSum (0, 0, 1260, 470), drawnBefore) << "no box was drawn over the editor";
+        EXPECT_TRUE (pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); }))
+            << "the menu stayed, or the box is a window of its own";
+        EXPECT_TRUE (pumpUntil ([&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
+            << "no box was drawn over the editor";
 
         host.transport().play();
         host.run (4800);
