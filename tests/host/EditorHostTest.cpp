@@ -311,7 +311,8 @@ TEST (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
             b->pump (30);
             pointer.press();
             pointer.release();
-            b->pump (150);
+            for (int i = 0; i < 100 && pointer.mappedTopLevelWindows() == withEditors; ++i)
+                b->pump (30);
             host.run (4800);
             EXPECT_GT (pointer.mappedTopLevelWindows(), withEditors) << "the main menu did not open";
 
