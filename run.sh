@@ -32,4 +32,3 @@ if [ -f resources/demo/demo-pattern.txt ]; then
   picture_args+=(resources/demo/demo-pattern.txt)
 fi
 env -u DISPLAY "$root/build-release/host/picture/qveditorpicture" "${picture_args[@]}"
-echo "Editor picture: $root/build-release/demo-editor.png"
