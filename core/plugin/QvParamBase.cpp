@@ -117,8 +117,10 @@ void QvParamBase::setParameterByIndex (int index, float normalisedValue)
     // Writes the value tree and the undo history.
     jassert (! isAudioThread());
 
+    // As a layer action: the host's queued reactions are applied before the write, not inside the
+    // parameter's listener callback that the write leads to (see routeParameterChange).
     const float value = juce::jlimit (0.0f, 1.0f, normalisedValue) * scaleOfIndex.getUnchecked (index);
-    withMessageThreadExcluded ([&] { writeParameter (index, value); });
+    runLayerAction ([&] { writeParameter (index, value); });
 }
 
 juce::ValueTree& QvParamBase::parameterTree (int index)
@@ -371,9 +373,24 @@ void QvParamBase::routeParameterChange (int index, float value)
 {
     // During construction nothing else can reach this object yet.
     if (! parametersReady.load())
+    {
         applyRoutedChange (index, value);
-    else
-        runLayerAction ([&] { applyRoutedChange (index, value); });
+        return;
+    }
+
+    // This runs inside the parameter's listener callback, where the framework may hold the
+    // parameter's listener lock but not the parameter's own lock; a host thread setting the same
+    // parameter takes the two the other way round. Applying the host's queued reactions here could
+    // write this parameter again (a solo clearing this one) and deadlock with it. So a reaction that
+    // starts a layer action here leaves them to timer 1, which applies them outside any callback,
+    // and joins them in the queue if there are any, so that the host's order holds.
+    if (layerActionDepth == 0 && ! deferredChanges.isEmpty())
+    {
+        deferParameterChange (index, value, false);
+        return;
+    }
+
+    runLayerAction ([&] { applyRoutedChange (index, value); }, PendingChanges::leave);
 }
 
 int QvParamBase::routedEntryOf (int index) const
