@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <limits>
+
 #include "QvAudioThreadRegistry.h"
 #include "QvParamTable.h"
 #include "QvPatternSnapshotHandler.h"
@@ -90,8 +92,11 @@ public:
             {
                 syncValueTreeWithParameters();
 
+                // Two passes: what the host changed before, then the track recalls a global recall
+                // among them handed back. What a host stream adds meanwhile comes after this action
+                // and waits for timer 1, so that a stream cannot hold the action up.
                 if (pending == PendingChanges::apply)
-                    applyPendingRoutedChanges ([] { return false; });
+                    applyPendingRoutedChanges ([] { return false; }, 2);
                 else if (pending == PendingChanges::drop)
                     deferredChanges.clear();
             }
@@ -182,19 +187,20 @@ private:
     // A change a host thread left in the queue; the host's order of changes holds.
     void applyQueuedChange (int index, float value);
     template <typename Stop>
-    int applyPendingRoutedChanges (Stop&& stop)
+    int applyPendingRoutedChanges (Stop&& stop, int maxPasses = std::numeric_limits<int>::max())
     {
         // A global recall applied from the queue queues its tracks' recalls in turn.
         int applied = 0;
-        for (;;)
+        for (int pass = 0; pass < maxPasses; ++pass)
         {
             const int n = deferredChanges.drain ([this] (int entry, float value)
                                                  { applyQueuedChange (routedIndexOfEntry[(size_t) entry], value); },
                                                  stop);
             applied += n;
             if (n == 0 || stop())
-                return applied;
+                break;
         }
+        return applied;
     }
     int routedEntryOf (int index) const;
     void resendUnitToEngine (const std::array<int, kNumUnits>& baseIndex, int count, int unit);
