@@ -431,12 +431,15 @@ void QvParamBase::applyDeferredParameterChanges()
 {
     if (! deferredChanges.isEmpty())
     {
-        const double start = juce::Time::getMillisecondCounterHiRes();
-
         runLayerAction ([&]
         {
-            applyPendingRoutedChanges ([start]
-                                       { return juce::Time::getMillisecondCounterHiRes() - start >= kParameterQueueBudgetMs; });
+            // Every tick applies at least one change: on a slow machine taking in the host's values
+            // alone can use up the budget, and the queue would never drain.
+            const double start = juce::Time::getMillisecondCounterHiRes();
+            bool first = true;
+            applyPendingRoutedChanges ([start, &first]
+                                       { return ! std::exchange (first, false)
+                                                && juce::Time::getMillisecondCounterHiRes() - start >= kParameterQueueBudgetMs; });
         }, PendingChanges::leave);
     }
 
