@@ -149,6 +149,21 @@ TEST_F (TrackControlsTest, MuteSoloAndMasterChainerWriteTheirParameters)
 
     seq().getBlock (1)->getDirectionSelector().getButton (2)->triggerClick();
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return parameterValue (state, "t1_b2_dir") == 2.0f; }, 2000));
+
+    // The host sets forward: ">" comes on (asynchronously) and the selector writes nothing back.
+    struct Writes : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override { ++count; }
+        int count = 0;
+    } writes;
+    setParameter (state, "t1_b2_dir", 0.0f);
+    state.addParameterListener ("t1_b2_dir", &writes);
+    auto& dir = seq().getBlock (1)->getDirectionSelector();
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return dir.getButton (0)->getToggleState(); }, 2000));
+    qvtest::pumpMessages (10);
+    EXPECT_FALSE (dir.getButton (2)->getToggleState());
+    EXPECT_EQ (writes.count, 0);
+    state.removeParameterListener ("t1_b2_dir", &writes);
 }
 
 TEST_F (TrackControlsTest, InstrumentLabelEditsReachTheLabelListener)
