@@ -58,19 +58,6 @@ TEST_F (MainPanel, PressesSelectTheRowUnderThePointer)
     EXPECT_EQ (main().getSelectedTrack(), 0);
 }
 
-TEST_F (MainPanel, OnlyBlockSizeBoxesAreRouted)
-{
-    for (auto name : { "trk1block1", "trk3block4", "trk4block1", "trk1block5", "trk0block1", "", "size" })
-    {
-        juce::ComboBox box (name);
-        box.addItem ("Size 5", 5);
-        box.setSelectedId (5, juce::dontSendNotification);
-        main().comboBoxChanged (&box);
-    }
-    main().comboBoxChanged (nullptr);
-    SUCCEED();
-}
-
 TEST_F (MainPanel, PositionValuesBeyondTheRowsAreIgnored)
 {
     juce::Value v (juce::var (12));
@@ -250,4 +237,48 @@ TEST (MainPanelStored, MultiSliderBlocksStartAtTheStoredSizes)
     auto* unit = multiSliderUnit (*editor->getMainPanel(), 1, 2);
     ASSERT_NE (unit, nullptr);
     EXPECT_EQ (unit->getStepCount(), 7);
+}
+
+// A name that is not a block's (an unknown name must not read as track 1, block 1) moves no step
+// grid and no multi-slider block.
+TEST_F (MainPanel, OnlyBlockSizeBoxesAreRouted)
+{
+    auto counts = [this]
+    {
+        std::vector<int> v;
+        for (int t = 1; t <= 3; ++t)
+            for (int b = 1; b <= 4; ++b)
+            {
+                const auto name = "trk" + juce::String (t) + "block" + juce::String (b);
+                auto* box = findDescendant<juce::ComboBox> (main(), [&] (juce::ComboBox& c) { return c.getName() == name; });
+                auto* grid = box != nullptr ? findDescendant<QvChainerSeqMode_GridUnit> (*box->getParentComponent(), [] (auto&) { return true; }) : nullptr;
+                auto* unit = multiSliderUnit (main(), t - 1, b - 1);
+                v.push_back (grid != nullptr ? grid->getStepCount() : -1);
+                v.push_back (unit != nullptr ? unit->getStepCount() : -1);
+            }
+        return v;
+    };
+
+    struct Case { const char* name; int track, block; };
+    const Case cases[] = {
+        { "trk4block1", -1, -1 }, { "trk1block5", -1, -1 }, { "trk0block1", -1, -1 }, { "", -1, -1 },
+        { "size", -1, -1 }, { "trk1block1", 0, 0 }, { "trk3block4", 2, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        auto expected = counts();
+        const int n = expected[0] % 8 + 1;  // a count that track 1, block 1 does not show
+        if (c.track >= 0)
+        {
+            const auto at = (size_t) (2 * (4 * c.track + c.block));
+            expected[at] = expected[at + 1] = n;
+        }
+
+        juce::ComboBox box (c.name);
+        box.addItem ("Size " + juce::String (n), n);
+        box.setSelectedId (n, juce::dontSendNotification);
+        main().comboBoxChanged (&box);
+        EXPECT_EQ (counts(), expected) << "\"" << c.name << "\"";
+    }
+    main().comboBoxChanged (nullptr);
 }
