@@ -87,24 +87,36 @@ TEST_F (MainPanel, TopBarFollowsThePresetName)
 TEST_F (MainPanel, TopBarButtonsAndLayout)
 {
     auto* bar = main().getTopBar();
-    struct Case { QvPluginMenuPanel::BarButton button; const char* text; const char* id; const char* tooltip; };
+    auto& undo = bar->getHistoryButton (QvPluginMenuPanel::undoButton);
+    auto& redo = bar->getHistoryButton (QvPluginMenuPanel::redoButton);
+    // Colour groups: the bar's buttons on 0xff080808 with text 0xfff1f1f1, Undo and Redo on
+    // 0xff232323 with text 0xfff0f0f0.
+    struct Case { juce::TextButton& b; const char* text; const char* id; const char* tooltip; juce::uint32 off, textOff; };
     const Case cases[] = {
-        { QvPluginMenuPanel::menuButton, "Menu", "menu", "plugin menu" },
-        { QvPluginMenuPanel::previousButton, "<", "preset_left", "changing preset" },
-        { QvPluginMenuPanel::nextButton, ">", "preset_right", "changing preset" },
+        { bar->getBarButton (QvPluginMenuPanel::versionLabel), "ver 1.1.5", "", "", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::menuButton), "Menu", "menu", "plugin menu", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::presetButton), nullptr, "preset", "loading preset", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::previousButton), "<", "preset_left", "changing preset", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::nextButton), ">", "preset_right", "changing preset", 0xff080808, 0xfff1f1f1 },
+        { undo, "Undo", "undo", "undo", 0xff232323, 0xfff0f0f0 },
+        { redo, "Redo", "redo", "redo", 0xff232323, 0xfff0f0f0 },
     };
     for (const auto& c : cases)
     {
-        auto& b = bar->getBarButton (c.button);
-        EXPECT_EQ (b.getButtonText(), c.text);
-        EXPECT_EQ (b.getComponentID(), c.id);
-        EXPECT_EQ (b.getTooltip(), c.tooltip);
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (c.b.getButtonText(), c.text);
+        }
+        EXPECT_EQ (c.b.getComponentID(), c.id) << c.id;
+        EXPECT_EQ (c.b.getTooltip(), c.tooltip) << c.id;
+        EXPECT_FALSE (c.b.getClickingTogglesState()) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::buttonColourId), juce::Colour (c.off)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::textColourOffId), juce::Colour (c.textOff)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xddffffff)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::textColourOnId), juce::Colour (0xff121212)) << c.id;
     }
-    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::undoButton).getComponentID(), "undo");
-    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::redoButton).getComponentID(), "redo");
 
     auto& version = bar->getBarButton (QvPluginMenuPanel::versionLabel);
-    EXPECT_EQ (version.getButtonText(), "ver 1.1.5");
     bool self = true, children = true;
     version.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
