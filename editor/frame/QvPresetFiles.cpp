@@ -2,6 +2,8 @@
 
 #include "core/plugin/QvStateXmlParser.h"
 
+#include <array>
+
 namespace
 {
     struct PathOrder
@@ -26,6 +28,28 @@ namespace
 
         QvPresetFiles::sortByPath (found);
         return found;
+    }
+
+    // The archive's checksum (CRC-32 as ZIP uses it).
+    juce::uint32 zipChecksum (const void* data, size_t size)
+    {
+        static const auto table = []
+        {
+            std::array<juce::uint32, 256> t {};
+            for (juce::uint32 n = 0; n < 256; ++n)
+            {
+                auto c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                t[n] = c;
+            }
+            return t;
+        }();
+
+        juce::uint32 crc = 0xffffffffu;
+        for (auto* b = static_cast<const juce::uint8*> (data), *end = b + size; b != end; ++b)
+            crc = table[(crc ^ *b) & 0xff] ^ (crc >> 8);
+        return crc ^ 0xffffffffu;
     }
 }
 
@@ -117,6 +141,7 @@ bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::M
         return false;
 
     const size_t method = u16 (central + 10);
+    const auto checksum = (juce::uint32) u32 (central + 16);
     const size_t packedSize = u32 (central + 20);
     const size_t plainSize = u32 (central + 24);
     const size_t local = u32 (central + 42);
@@ -131,10 +156,16 @@ bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::M
     if (start > central || central - start < packedSize)
         return false;
 
+    // A damaged entry can still read as a state: only the one that was written is taken.
+    auto isIntact = [&content, plainSize, checksum]
+    {
+        return content.getSize() == plainSize && zipChecksum (content.getData(), content.getSize()) == checksum;
+    };
+
     if (method == 0)
     {
         content.replaceAll (zip + start, packedSize);
-        return true;
+        return isIntact();
     }
 
     juce::MemoryInputStream packed (zip + start, packedSize, false);
@@ -152,7 +183,7 @@ bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::M
         content.append (buffer, (size_t) got);
     }
 
-    return true;
+    return isIntact();
 }
 
 QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)

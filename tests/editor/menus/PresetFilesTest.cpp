@@ -149,6 +149,25 @@ TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
     juce::MemoryBlock truncated (validZip.getData(), validZip.getSize() / 2);
     juce::MemoryBlock noDirectory (validZip.getData(), validZip.getSize() - 22);
 
+    // Damaged on the way: a stored entry with one character changed, and a deflated entry whose
+    // recorded checksum no longer matches. Both still read as a valid state.
+    juce::MemoryOutputStream currentXml;
+    f.p.createStateXml()->writeTo (currentXml);
+    auto changedByte = zipOf ({ { "a.qvpreset", currentXml.getMemoryBlock() } }, 0);
+    auto wrongChecksum = zipOf ({ { "a.qvpreset", currentXml.getMemoryBlock() } });
+    {
+        auto* bytes = static_cast<char*> (changedByte.getData());
+        const std::string key ("presetName=\"");
+        auto* found = std::search (bytes, bytes + changedByte.getSize(), key.begin(), key.end());
+        ASSERT_NE (found, bytes + changedByte.getSize());
+        found[key.size()] = found[key.size()] == 'X' ? 'Y' : 'X';
+
+        auto* zip = static_cast<juce::uint8*> (wrongChecksum.getData());
+        for (size_t i = 0; i + 46 <= wrongChecksum.getSize(); ++i)
+            if (juce::ByteOrder::littleEndianInt (zip + i) == 0x02014b50)
+                zip[i + 16] ^= 0x5a;
+    }
+
     // An entry that claims to be small and inflates far beyond the cap.
     juce::MemoryBlock huge ((size_t) QvPresetFiles::kMaxBytes + 1024, true);
     memset (huge.getData(), ' ', huge.getSize());
@@ -164,6 +183,8 @@ TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
         { "truncated archive", truncated },
         { "no central directory", noDirectory },
         { "oversized entry", zipOf ({ { "a.qvpreset", huge } }, 9) },
+        { "changed byte", changedByte },
+        { "wrong checksum", wrongChecksum },
     };
 
     const Fingerprint before (f.p);
