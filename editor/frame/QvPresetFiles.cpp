@@ -3,6 +3,7 @@
 #include "core/plugin/QvStateXmlParser.h"
 
 #include <array>
+#include <filesystem>
 
 namespace
 {
@@ -89,11 +90,20 @@ QvPresetFiles::Listing QvPresetFiles::scan (const juce::File& root)
 
 std::unique_ptr<juce::XmlElement> QvPresetFiles::readArchive (const juce::File& archive)
 {
-    if (! archive.existsAsFile() || archive.getSize() > kMaxBytes)
+    // Regular files only: a pipe would block the opening, a device would never end.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (std::filesystem::u8path (archive.getFullPathName().toStdString()), error)
+        || archive.getSize() > kMaxBytes)
         return {};
 
+    juce::FileInputStream in (archive);
+    if (! in.openedOk())
+        return {};
+
+    // At most one byte beyond the cap, whatever the size said a moment ago.
     juce::MemoryBlock bytes;
-    if (! archive.loadFileAsData (bytes))
+    const auto got = in.readIntoMemoryBlock (bytes, kMaxBytes + 1);
+    if (got == 0 || (juce::int64) got > kMaxBytes || in.getStatus().failed())
         return {};
 
     return readArchive (bytes.getData(), bytes.getSize());

@@ -1,6 +1,7 @@
 #include "MenuTestSupport.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace qvmenus;
@@ -202,6 +203,20 @@ TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
         f.load (file);
         EXPECT_TRUE (Fingerprint (f.p) == before) << row.name;
         EXPECT_EQ (f.h.desktop->messages, juce::StringArray ("Preset could not be loaded")) << row.name;
+    }
+
+    // Not regular files: a device behind a link, which would never end, and a pipe that no one
+    // writes to, which would never open. Neither is read.
+    const auto zero = f.root["bad/zero.zip"];
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+    const auto pipe = f.root["bad/pipe.zip"];
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto& file : { zero, pipe })
+    {
+        f.h.desktop->messages.clear();
+        f.load (file);
+        EXPECT_TRUE (Fingerprint (f.p) == before) << file.getFileName();
+        EXPECT_EQ (f.h.desktop->messages, juce::StringArray ("Preset could not be loaded")) << file.getFileName();
     }
 
     // An empty file, and a file beyond the cap, which is not even opened as an archive.
