@@ -203,6 +203,7 @@ QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)
         return target;
 
     auto base = chosen.getFileName();
+    const bool namesArchive = base.endsWithIgnoreCase (kArchiveExtension);
     for (auto* extension : { kEntryExtension, kArchiveExtension })
         if (base.endsWithIgnoreCase (extension))
         {
@@ -215,7 +216,8 @@ QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)
 
     target.baseName = base;
     target.entryName = base + kEntryExtension;
-    target.archive = chosen.getSiblingFile (base + kArchiveExtension);
+    // A loaded "X.ZIP" is saved over itself, not beside it as "X.zip".
+    target.archive = namesArchive ? chosen : chosen.getSiblingFile (base + kArchiveExtension);
     target.entryFile = chosen.getSiblingFile (target.entryName);
     return target;
 }

@@ -51,7 +51,8 @@ TEST (QvPresetFiles, TargetNamesComeFromTheChosenFileNameOnly)
         { "/data/foo.zip", "foo", "/data/foo.zip", "/data/foo.qvpreset" },
         { "/data/foo.qvpreset", "foo", "/data/foo.zip", "/data/foo.qvpreset" },
         { "/data/foo", "foo", "/data/foo.zip", "/data/foo.qvpreset" },
-        { "/data/Foo.ZIP", "Foo", "/data/Foo.zip", "/data/Foo.qvpreset" },
+        // An archive named in other case is that archive, not a new one beside it.
+        { "/data/Foo.ZIP", "Foo", "/data/Foo.ZIP", "/data/Foo.qvpreset" },
         { "/data/Foo.QvPreset", "Foo", "/data/Foo.zip", "/data/Foo.qvpreset" },
         { "/data/foo.bar", "foo.bar", "/data/foo.bar.zip", "/data/foo.bar.qvpreset" },
         { "/data/x.qvpreset.d/a.qvpreset", "a", "/data/x.qvpreset.d/a.zip", "/data/x.qvpreset.d/a.qvpreset" },
@@ -280,6 +281,32 @@ TEST (QvPresetFiles, SaveOverwritesTheCurrentArchiveOnlyAfterOk)
     EXPECT_EQ (f.p.getPresetName(), juce::String ("Set"));
     EXPECT_EQ (f.p.currentPresetFile, archive.getFullPathName());
     EXPECT_TRUE (f.h.desktop->choosers.empty());
+}
+
+TEST (QvPresetFiles, SaveReplacesTheLoadedArchiveWhateverTheCaseOfItsExtension)
+{
+    PresetFixture f;
+    for (auto* name : { "Upper.ZIP", "Mixed.Zip" })
+    {
+        const auto archive = f.root[name];
+        auto state = f.p.createStateXml();
+        juce::MemoryOutputStream xml;
+        state->writeTo (xml);
+        writeFile (archive, zipOf ({ { "x.qvpreset", xml.getMemoryBlock() } }));
+        f.load (archive);
+
+        qvmenus::setNormalised (f.p, "t1_b1_v1", 0.125f);
+        f.h.handleMenuItem (H::kMenuSave);
+        f.h.desktop->answer (true);
+
+        const auto content = readWithZipFile (archive);
+        ASSERT_NE (content.state, nullptr) << name;
+        EXPECT_NEAR (content.state->getDoubleAttribute ("t1_b1_v1"), 0.125, 1e-6) << name;
+        EXPECT_EQ (f.root.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << name;
+        EXPECT_EQ (f.p.currentPresetFile, archive.getFullPathName()) << name;
+        archive.deleteFile();
+        qvmenus::setNormalised (f.p, "t1_b1_v1", 0.5f);
+    }
 }
 
 TEST (QvPresetFiles, SaveAsWritesTheArchiveAndNamesThePreset)
