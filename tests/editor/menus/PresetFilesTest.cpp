@@ -281,6 +281,16 @@ TEST (QvPresetFiles, SaveOverwritesTheCurrentArchiveOnlyAfterOk)
     EXPECT_EQ (f.p.getPresetName(), juce::String ("Set"));
     EXPECT_EQ (f.p.currentPresetFile, archive.getFullPathName());
     EXPECT_TRUE (f.h.desktop->choosers.empty());
+
+    // The archive gone meanwhile: the question still comes first, and Cancel writes nothing.
+    ASSERT_TRUE (archive.deleteFile());
+    f.h.handleMenuItem (H::kMenuSave);
+    ASSERT_EQ (f.h.desktop->questions.size(), 1u);
+    f.h.desktop->answer (false);
+    EXPECT_FALSE (archive.exists());
+    f.h.handleMenuItem (H::kMenuSave);
+    f.h.desktop->answer (true);
+    EXPECT_NE (QvPresetFiles::readArchive (archive), nullptr);
 }
 
 TEST (QvPresetFiles, SaveReplacesTheLoadedArchiveWhateverTheCaseOfItsExtension)
