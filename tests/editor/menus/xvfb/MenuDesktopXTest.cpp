@@ -293,3 +293,37 @@ TEST_F (RealDesktop, OutputNoteWindowOpensOverTheEditorAndCloses)
     editor.reset();
     EXPECT_EQ (desktopWindows(), before - 1);
 }
+
+TEST_F (RealDesktop, PresetOutputNoteAndNumberMenusAsShown)
+{
+    qvmenus::TempFolder root;
+    for (auto* name : { "Bass/Deep.zip", "Bass/Round.zip", "Drums/Kit.zip", "Drums/Fills/Roll.zip", "Init.zip" })
+        qvmenus::writeFile (root[name], qvmenus::textBlock ("x"));
+    processor->presetFolderValue = root.folder.getFullPathName();
+
+    struct Row { juce::Button* button; const char* png; float widthFraction; float heightFraction; int items; };
+    const Row rows[] = {
+        { &bar (QvPluginMenuPanel::presetButton), "menus-preset-menu.png", 0.2f, 0.069f, 4 },
+        { &editor->getNoteMenuButton(), "menus-output-note-menu.png", 0.12f, 0.045f, 2 },
+        { &editor->getSetAllButton(), "menus-number-menu.png", 0.03f, 0.034f, 2 },  // two rows of four
+    };
+
+    for (const auto& row : rows)
+    {
+        const int before = desktopWindows();
+        editor->buttonClicked (row.button);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000)) << row.png;
+        qvtest::pumpMessages (20);
+
+        auto* menuWindow = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
+        const int itemHeight = (int) (row.heightFraction * (float) editor->getHeight());
+        EXPECT_GE (menuWindow->getWidth(), (int) (row.widthFraction * (float) editor->getWidth())) << row.png;
+        // The items stand in rows of the standard height (within the frame's border).
+        EXPECT_GE (menuWindow->getHeight(), row.items * itemHeight) << row.png;
+        EXPECT_LT (menuWindow->getHeight(), (row.items + 1) * itemHeight) << row.png;
+        qvtest::writePng (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), row.png);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() == before; }, 3000)) << row.png;
+    }
+}
