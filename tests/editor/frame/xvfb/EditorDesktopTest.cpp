@@ -64,6 +64,18 @@ namespace
     {
         return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
     }
+
+    // The processor's editor as a window of its own, shown and given time to settle.
+    std::unique_ptr<QvwobfreeAudioProcessorEditor> openOnDesktop (QvwobfreeAudioProcessor& processor)
+    {
+        std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
+            static_cast<QvwobfreeAudioProcessorEditor*> (processor.createEditor()));
+        editor->setSize (1260, 470);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        qvtest::pumpMessages (50);
+        return editor;
+    }
 }
 
 // A menu drawn by the editor's default look-and-feel is still on screen when the host closes the
@@ -73,12 +85,7 @@ TEST (EditorOnDesktop, ClosingWithAMenuOpen)
 {
     StderrToFile capture;
     auto processor = std::make_unique<QvwobfreeAudioProcessor>();
-    std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
-        static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
-    editor->setSize (1260, 470);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    qvtest::pumpMessages (50);
+    auto editor = openOnDesktop (*processor);
 
     auto& menuButton = editor->getMainPanel()->getTopBar()->getBarButton (QvPluginMenuPanel::menuButton);
     juce::PopupMenu menu;
@@ -115,12 +122,7 @@ TEST (EditorOnDesktop, ClosingWithABoxOrTheMainMenuOpen)
 
     for (int round = 0; round < 2; ++round)
     {
-        std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
-            static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
-        editor->setSize (1260, 470);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        qvtest::pumpMessages (50);
+        auto editor = openOnDesktop (*processor);
 
         editor->handleMenuItem (QvMainMenuHandler::kMenuResetWindowSize);
         EXPECT_EQ (editor->getWidth(), 882);
