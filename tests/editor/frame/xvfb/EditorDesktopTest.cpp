@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <unistd.h>
-
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/QvwobfreeAudioProcessorEditor.h"
 #include "editor/frame/QvEditorAlert.h"
@@ -13,53 +10,10 @@
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "tests/common/MessagePump.h"
+#include "tests/common/StderrCapture.h"
 
 namespace
 {
-    // What the framework prints on stderr (assertions) while it lives.
-    class StderrToFile
-    {
-    public:
-        StderrToFile() : file (std::tmpfile())
-        {
-            std::fflush (stderr);
-            saved = dup (2);
-            dup2 (fileno (file), 2);
-        }
-
-        ~StderrToFile()
-        {
-            restore();
-            std::fclose (file);
-        }
-
-        std::string text()
-        {
-            restore();
-            std::string out;
-            std::rewind (file);
-            char buffer[512];
-            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
-                out.append (buffer, n);
-            std::fputs (out.c_str(), stderr);
-            return out;
-        }
-
-    private:
-        void restore()
-        {
-            if (saved < 0)
-                return;
-            std::fflush (stderr);
-            dup2 (saved, 2);
-            close (saved);
-            saved = -1;
-        }
-
-        FILE* file;
-        int saved = -1;
-    };
-
     bool anyModalComponent()
     {
         return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
@@ -83,7 +37,7 @@ namespace
 // reach the dead editor.
 TEST (EditorOnDesktop, ClosingWithAMenuOpen)
 {
-    StderrToFile capture;
+    qvtest::StderrCapture capture;
     auto processor = std::make_unique<QvwobfreeAudioProcessor>();
     auto editor = openOnDesktop (*processor);
 
@@ -107,7 +61,7 @@ TEST (EditorOnDesktop, ClosingWithAMenuOpen)
     EXPECT_LE (answers, 1);
     processor.reset();
 
-    const auto printed = capture.text();
+    const auto printed = capture.text (true);
     EXPECT_EQ (printed.find ("JUCE Assertion failure"), std::string::npos) << printed;
 }
 
@@ -116,7 +70,7 @@ TEST (EditorOnDesktop, ClosingWithAMenuOpen)
 // default size and stores it after the rest.
 TEST (EditorOnDesktop, ClosingWithABoxOrTheMainMenuOpen)
 {
-    StderrToFile capture;
+    qvtest::StderrCapture capture;
     auto processor = std::make_unique<QvwobfreeAudioProcessor>();
     const int desktopBefore = juce::Desktop::getInstance().getNumComponents();
 
@@ -150,6 +104,6 @@ TEST (EditorOnDesktop, ClosingWithABoxOrTheMainMenuOpen)
     }
     processor.reset();
 
-    const auto printed = capture.text();
+    const auto printed = capture.text (true);
     EXPECT_EQ (printed.find ("JUCE Assertion failure"), std::string::npos) << printed;
 }

@@ -4,47 +4,12 @@
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "tests/common/GuiTestSupport.h"
-
-#include <unistd.h>
+#include "tests/common/StderrCapture.h"
 
 using H = QvMainMenuHandler;
 
 namespace
 {
-    // What the framework prints while it lives (assertions, leaks), kept for the test to read.
-    class StderrCapture
-    {
-    public:
-        StderrCapture() : file (std::tmpfile())
-        {
-            std::fflush (stderr);
-            saved = dup (2);
-            dup2 (fileno (file), 2);
-        }
-        ~StderrCapture() { text(); std::fclose (file); }
-
-        std::string text()
-        {
-            if (saved >= 0)
-            {
-                std::fflush (stderr);
-                dup2 (saved, 2);
-                close (saved);
-                saved = -1;
-            }
-            std::string out;
-            std::rewind (file);
-            char buffer[512];
-            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
-                out.append (buffer, n);
-            return out;
-        }
-
-    private:
-        std::FILE* file;
-        int saved = -1;
-    };
-
     // The editor on the desktop as a host shows it, with the real desktop behind its menus.
     class RealDesktop : public qvtest::EditorFixture
     {
@@ -102,7 +67,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithAMenuOpenLeavesNothingBehind)
 
     // What the plug-in wrapper does on close: dismiss, then delete at once. The menus' look
     // must not die while their closed windows still wait for deletion.
-    StderrCapture capture;
+    qvtest::StderrCapture capture;
     juce::PopupMenu::dismissAllActiveMenus();
     editor.reset();
     qvtest::pumpMessages (100);
@@ -181,7 +146,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithAnAlertOpenTakesTheAlertAlong)
     editor->handleMenuItem (H::kMenuOpenPresetFolder);
     ASSERT_NE (editor->getMenuDesktop().getOpenAlert(), nullptr);
 
-    StderrCapture capture;
+    qvtest::StderrCapture capture;
     editor.reset();
     qvtest::pumpMessages (100);
     EXPECT_EQ (desktopWindows(), before - 1);
@@ -226,7 +191,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
     qvtest::pumpMessages (100);
     ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
 
-    StderrCapture capture;
+    qvtest::StderrCapture capture;
     const auto folder = processor->getPresetFolder();
     editor.reset();
     qvtest::pumpMessages (100);
