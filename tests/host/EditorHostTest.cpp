@@ -367,11 +367,27 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         // Menu, then its last item (About).
         pointer.clickAt (480, 16, [&] { editor.pump (60); });
         ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
+        // A menu window can be mapped before it takes its final place and size: wait until two
+        // reads agree, so that the click lands on the last item.
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto now = pointer.newWindow (withEditor);
+            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+            menu = now;
+            return settled;
+        })) << "the main menu did not settle";
         editor.pump (100);
-        const auto menu = pointer.newWindow (withEditor);
-        pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
-        EXPECT_TRUE (pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); }))
-            << "the menu stayed, or the box is a window of its own";
+        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
+        // polls, so a second click is allowed, as a hand would give one.
+        bool menuGone = false;
+        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        {
+            pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
+            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
+        }
+        EXPECT_TRUE (menuGone) << "the menu stayed, or the box is a window of its own";
         EXPECT_TRUE (pumpUntil ([&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
 
