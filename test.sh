@@ -19,8 +19,9 @@ stage() { echo "== test.sh: $* ($(( SECONDS - start )) s)"; }
 
 configure_and_build() {   # <build dir> [cmake options...] ; builds everything there
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" > "$dir.configure.log" 2>&1 \
-    || { cat "$dir.configure.log" >&2; exit 1; }
+  mkdir -p "$dir"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" > "$dir/configure.log" 2>&1 \
+    || { cat "$dir/configure.log" >&2; exit 1; }
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -103,16 +104,18 @@ QV_PLUGIN_X64="$root/build-asan/QvWobFree_artefacts/Debug/VST/QV-WOB_free(x64).s
 
 # The suites that run threads against each other, under ThreadSanitizer.
 stage "thread suites under ThreadSanitizer"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_TESTS=ON -DQV_SANITIZE=thread > build-tsan.configure.log 2>&1 \
-  || { cat build-tsan.configure.log >&2; exit 1; }
+mkdir -p build-tsan
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_TESTS=ON -DQV_SANITIZE=thread > build-tsan/configure.log 2>&1 \
+  || { cat build-tsan/configure.log >&2; exit 1; }
 cmake --build build-tsan -j "$jobs" --target qv_engine_tests qv_params_tests
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/.ci/tsan.supp:log_path=$root/build-tsan/sanitizer-reports/tsan" \
   run_ctest "thread suites under TSan" build-tsan -R "^(EngineThreads|QvParamBaseThreads|QvParameterChangeQueue)\."
 
 # The readers under libFuzzer (clang, ASan, UBSan; a framework assertion aborts there).
 stage "fuzzing"
+mkdir -p build-fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON \
-  > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log >&2; exit 1; }
+  > build-fuzz/configure.log 2>&1 || { cat build-fuzz/configure.log >&2; exit 1; }
 # Full-size states (about 250 KB: every parameter and snapshot slot set) seed the state target.
 QV_FUZZ_SEEDS=build-fuzz/seeds/qv_state_fuzz \
   fuzz qv_state_fuzz -dict=tests/fuzz/state.dict -max_len=1048576 tests/fuzz/corpus build-fuzz/seeds/qv_state_fuzz

@@ -15,7 +15,9 @@ QvBlockChainer_GridUnit::QvBlockChainer_GridUnit (juce::AudioProcessorValueTreeS
 
     for (int i = 0; i < kNumEntries; ++i)
     {
-        sliders[(size_t) i] = std::make_unique<juce::Slider>();
+        // Built without a text box: a slider made with the default one builds and colours a label
+        // at every look or style change, and 256 of them made that most of opening the editor.
+        sliders[(size_t) i] = std::make_unique<juce::Slider> (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
         auto& slider = *sliders[(size_t) i];
         sliderPointers[(size_t) i] = &slider;
         addAndMakeVisible (slider);

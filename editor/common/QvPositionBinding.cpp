@@ -12,7 +12,11 @@ QvPositionBinding::~QvPositionBinding()
 
 void QvPositionBinding::bind (const juce::Value& source)
 {
+    // referTo tells its listeners at once; binding is no change of position, so nothing may
+    // light before the engine next moves.
+    value.removeListener (&listener);
     value.referTo (source);
+    value.addListener (&listener);
     bound = true;
 }
 

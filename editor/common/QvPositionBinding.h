@@ -10,7 +10,8 @@ public:
     explicit QvPositionBinding (juce::Value::Listener& listener);
     ~QvPositionBinding();
 
-    // Refers to the given value from now on; the listener stays registered.
+    // Refers to the given value from now on, without a change notice; the listener stays
+    // registered.
     void bind (const juce::Value& source);
     bool isBound() const noexcept { return bound; }
 

@@ -2,6 +2,9 @@
 
 #include "core/plugin/QvStateXmlParser.h"
 
+#include <array>
+#include <filesystem>
+
 namespace
 {
     struct PathOrder
@@ -26,6 +29,28 @@ namespace
 
         QvPresetFiles::sortByPath (found);
         return found;
+    }
+
+    // The archive's checksum (CRC-32 as ZIP uses it).
+    juce::uint32 zipChecksum (const void* data, size_t size)
+    {
+        static const auto table = []
+        {
+            std::array<juce::uint32, 256> t {};
+            for (juce::uint32 n = 0; n < 256; ++n)
+            {
+                auto c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                t[n] = c;
+            }
+            return t;
+        }();
+
+        juce::uint32 crc = 0xffffffffu;
+        for (auto* b = static_cast<const juce::uint8*> (data), *end = b + size; b != end; ++b)
+            crc = table[(crc ^ *b) & 0xff] ^ (crc >> 8);
+        return crc ^ 0xffffffffu;
     }
 }
 
@@ -65,11 +90,20 @@ QvPresetFiles::Listing QvPresetFiles::scan (const juce::File& root)
 
 std::unique_ptr<juce::XmlElement> QvPresetFiles::readArchive (const juce::File& archive)
 {
-    if (! archive.existsAsFile() || archive.getSize() > kMaxBytes)
+    // Regular files only: a pipe would block the opening, a device would never end.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (std::filesystem::u8path (archive.getFullPathName().toStdString()), error)
+        || archive.getSize() > kMaxBytes)
         return {};
 
+    juce::FileInputStream in (archive);
+    if (! in.openedOk())
+        return {};
+
+    // At most one byte beyond the cap, whatever the size said a moment ago.
     juce::MemoryBlock bytes;
-    if (! archive.loadFileAsData (bytes))
+    const auto got = in.readIntoMemoryBlock (bytes, kMaxBytes + 1);
+    if (got == 0 || (juce::int64) got > kMaxBytes || in.getStatus().failed())
         return {};
 
     return readArchive (bytes.getData(), bytes.getSize());
@@ -117,6 +151,7 @@ bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::M
         return false;
 
     const size_t method = u16 (central + 10);
+    const auto checksum = (juce::uint32) u32 (central + 16);
     const size_t packedSize = u32 (central + 20);
     const size_t plainSize = u32 (central + 24);
     const size_t local = u32 (central + 42);
@@ -131,10 +166,16 @@ bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::M
     if (start > central || central - start < packedSize)
         return false;
 
+    // A damaged entry can still read as a state: only the one that was written is taken.
+    auto isIntact = [&content, plainSize, checksum]
+    {
+        return content.getSize() == plainSize && zipChecksum (content.getData(), content.getSize()) == checksum;
+    };
+
     if (method == 0)
     {
         content.replaceAll (zip + start, packedSize);
-        return true;
+        return isIntact();
     }
 
     juce::MemoryInputStream packed (zip + start, packedSize, false);
@@ -152,7 +193,7 @@ bool QvPresetFiles::readFirstEntry (const juce::uint8* zip, size_t size, juce::M
         content.append (buffer, (size_t) got);
     }
 
-    return true;
+    return isIntact();
 }
 
 QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)
@@ -162,6 +203,7 @@ QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)
         return target;
 
     auto base = chosen.getFileName();
+    const bool namesArchive = base.endsWithIgnoreCase (kArchiveExtension);
     for (auto* extension : { kEntryExtension, kArchiveExtension })
         if (base.endsWithIgnoreCase (extension))
         {
@@ -174,7 +216,8 @@ QvPresetFiles::SaveTarget QvPresetFiles::targetFor (const juce::File& chosen)
 
     target.baseName = base;
     target.entryName = base + kEntryExtension;
-    target.archive = chosen.getSiblingFile (base + kArchiveExtension);
+    // A loaded "X.ZIP" is saved over itself, not beside it as "X.zip".
+    target.archive = namesArchive ? chosen : chosen.getSiblingFile (base + kArchiveExtension);
     target.entryFile = chosen.getSiblingFile (target.entryName);
     return target;
 }

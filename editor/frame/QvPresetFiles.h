@@ -44,7 +44,8 @@ public:
     static std::unique_ptr<juce::XmlElement> readArchive (const void* data, size_t numBytes);
 
     // Where a save of a chosen or current file goes: the base name (without a ".qvpreset" or ".zip"
-    // extension, in any case), the entry "<base>.qvpreset" and the archive "<base>.zip" beside it.
+    // extension, in any case), the entry "<base>.qvpreset" and the archive "<base>.zip" beside it, or
+    // the chosen file itself when it names an archive in other case.
     struct SaveTarget
     {
         juce::String baseName;

@@ -1,12 +1,11 @@
 #include "QvWOB_TrkNotesSettingUnit.h"
 
 #include "editor/common/QvLookAndFeelReset.h"
+#include "editor/common/QvNoteNames.h"
 #include "laf/QvTrackColours.h"
 
 namespace
 {
-    const char* const kNoteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
     int part (float fraction, int size) { return (int) (fraction * (float) size); }
     int max0 (int v) { return juce::jmax (0, v); }
 
@@ -19,7 +18,7 @@ namespace
 
 juce::String QvWOB_TrkNotesSettingUnit::noteName (int note)
 {
-    return juce::String (kNoteNames[note % 12]) + juce::String (note / 12 - 2);
+    return QvNoteNames::nameOf (note);
 }
 
 QvWOB_TrkNotesSettingUnit::QvWOB_TrkNotesSettingUnit()

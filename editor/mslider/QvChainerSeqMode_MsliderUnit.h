@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,9 +33,15 @@ public:
 private:
     void calcLayout();
 
+    // The bars are built without a text box: a slider made with the default one builds and colours
+    // a label at every look or style change, which made a large part of opening the editor.
+    static juce::Slider makeBar (size_t) { return juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox); }
+    template <size_t... I>
+    static std::array<juce::Slider, sizeof... (I)> makeBars (std::index_sequence<I...>) { return { { makeBar (I)... } }; }
+
     const int trackIndex, blockIndex, windowKind;
     std::unique_ptr<juce::LookAndFeel> sliderLook, captionLook;
-    std::array<juce::Slider, kNumSteps> sliders;
+    std::array<juce::Slider, kNumSteps> sliders { makeBars (std::make_index_sequence<(size_t) kNumSteps>()) };
     std::array<juce::Slider*, kNumSteps> sliderPointers {};
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, kNumSteps> attachments;
     juce::Label caption;

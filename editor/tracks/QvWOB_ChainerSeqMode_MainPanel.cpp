@@ -19,6 +19,9 @@ QvWOB_ChainerSeqMode_MainPanel::~QvWOB_ChainerSeqMode_MainPanel() = default;
 
 void QvWOB_ChainerSeqMode_MainPanel::bindPositionValue (const juce::Value& engineValue)
 {
+    // Referring to another value notifies our listener at once with whatever it holds; the view
+    // follows the engine's next change only, so nothing lights while the transport stands still.
+    const juce::ScopedValueSetter<bool> quiet (binding, true);
     position.bind (engineValue);
 }
 
@@ -62,7 +65,7 @@ int QvWOB_ChainerSeqMode_MainPanel::parsePositionText (const juce::String& text)
 
 void QvWOB_ChainerSeqMode_MainPanel::valueChanged (juce::Value& v)
 {
-    if (! position.refersTo (v))
+    if (binding || ! position.refersTo (v))
         return;
 
     const int code = juce::jmax (0, parsePositionText (v.toString()));

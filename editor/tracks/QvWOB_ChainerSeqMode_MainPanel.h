@@ -18,7 +18,8 @@ public:
                                     juce::ComboBox::Listener* comboListener, int trackIndex);
     ~QvWOB_ChainerSeqMode_MainPanel() override;
 
-    // Listens to the engine's value through a value of our own that refers to it.
+    // Listens to the engine's value through a value of our own that refers to it; binding itself
+    // lights nothing.
     void bindPositionValue (const juce::Value& engineValue);
 
     // The block's Size selection as a step count; 0 for a block that does not exist.
@@ -44,6 +45,7 @@ private:
     const int trackIndex;
     QvPositionBinding position;
     int currentBlock = -1;
+    bool binding = false;
     juce::OwnedArray<QvWOB_ChainerSeqMode_BlockUnitPanel> blocks;
     juce::Rectangle<int> blockAreas[kNumBlocks];
     juce::Path separators;

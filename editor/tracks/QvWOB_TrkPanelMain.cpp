@@ -3,7 +3,7 @@
 #include "editor/common/QvLayoutRules.h"
 #include "editor/common/QvLookAndFeelReset.h"
 #include "editor/common/QvWidgetSetup.h"
-#include "editor/tracks/QvNoteNames.h"
+#include "editor/common/QvNoteNames.h"
 #include "laf/QvTrackColours.h"
 
 QvWOB_TrkPanelMain::QvWOB_TrkPanelMain (juce::AudioProcessorValueTreeState& state,

@@ -3,6 +3,7 @@
 // build. Skipped without DISPLAY.
 
 #include "CliRun.h"
+#include "EditorTestSupport.h"
 #include "EditorWindow.h"
 #include "HostTestSupport.h"
 
@@ -161,11 +162,22 @@ namespace
     }
 }
 
-TEST (EditorInHost, OpensAtTheStoredSizeAndReportsIt)
+// Every test here needs an X server; most need the 64-bit plug-in too.
+class EditorInHost : public ::testing::Test
 {
-    if (! requireDisplay())
-        GTEST_SKIP() << "no DISPLAY";
-    const auto path = pluginOrSkip();
+protected:
+    void SetUp() override
+    {
+        if (! requireDisplay())
+            GTEST_SKIP() << "no DISPLAY";
+    }
+
+    // The 64-bit plug-in, empty when there is none.
+    const std::string path = pluginOrSkip();
+};
+
+TEST_F (EditorInHost, OpensAtTheStoredSizeAndReportsIt)
+{
     if (path.empty())
         GTEST_SKIP() << "no plug-in";
 
@@ -185,29 +197,21 @@ TEST (EditorInHost, OpensAtTheStoredSizeAndReportsIt)
         if (c.storedW > 0)
             settings.writeWindowSize (c.storedW, c.storedH);
 
-        VstHost host;
-        std::string error;
-        auto* plugin = host.load (path, error);
-        ASSERT_NE (plugin, nullptr) << error;
-
-        EditorWindow editor (*plugin);
-        ASSERT_TRUE (editor.open (error)) << error;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
         // open() sizes the window from effEditGetRect.
-        EXPECT_EQ (editor.width(), c.openW);
-        EXPECT_EQ (editor.height(), c.openH);
-        editor.pump (100);
-        editor.close();
+        EXPECT_EQ (e.editor->width(), c.openW);
+        EXPECT_EQ (e.editor->height(), c.openH);
+        e.editor->pump (100);
+        e.editor->close();
     }
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
 // Drag the corner: the host window follows with the aspect kept, and the next editor opens at the
 // new size after the half second of rest.
-TEST (EditorInHost, CornerResizeIsRememberedForTheNextOpening)
+TEST_F (EditorInHost, CornerResizeIsRememberedForTheNextOpening)
 {
-    if (! requireDisplay())
-        GTEST_SKIP() << "no DISPLAY";
-    const auto path = pluginOrSkip();
     if (path.empty())
         GTEST_SKIP() << "no plug-in";
 
@@ -218,12 +222,9 @@ TEST (EditorInHost, CornerResizeIsRememberedForTheNextOpening)
     int resizedW = 0, resizedH = 0;
 
     {
-        VstHost host;
-        std::string error;
-        auto* plugin = host.load (path, error);
-        ASSERT_NE (plugin, nullptr) << error;
-        EditorWindow editor (*plugin);
-        ASSERT_TRUE (editor.open (error)) << error;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
         editor.pump (200);
         ASSERT_EQ (editor.width(), 882);
 
@@ -248,15 +249,11 @@ TEST (EditorInHost, CornerResizeIsRememberedForTheNextOpening)
     }
 
     {
-        VstHost host;
-        std::string error;
-        auto* plugin = host.load (path, error);
-        ASSERT_NE (plugin, nullptr) << error;
-        EditorWindow editor (*plugin);
-        ASSERT_TRUE (editor.open (error)) << error;
-        EXPECT_EQ (editor.width(), resizedW);
-        EXPECT_EQ (editor.height(), resizedH);
-        editor.close();
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        EXPECT_EQ (e.editor->width(), resizedW);
+        EXPECT_EQ (e.editor->height(), resizedH);
+        e.editor->close();
     }
     EXPECT_NE (settings.contents().find ("window_width\" val=\"" + std::to_string (resizedW)), std::string::npos);
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
@@ -265,11 +262,8 @@ TEST (EditorInHost, CornerResizeIsRememberedForTheNextOpening)
 // Two instances' editors open at once with the transport running; closing them in either order,
 // with the Menu and preset buttons just clicked (menus open), leaves no fault, no window and no
 // mapping behind.
-TEST (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
+TEST_F (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
 {
-    if (! requireDisplay())
-        GTEST_SKIP() << "no DISPLAY";
-    const auto path = pluginOrSkip();
     if (path.empty())
         GTEST_SKIP() << "no plug-in";
 
@@ -339,11 +333,8 @@ TEST (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
 
 // The About box is drawn inside the editor: when the host closes the window with the box open,
 // no dialog stays behind on the screen.
-TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
+TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
 {
-    if (! requireDisplay())
-        GTEST_SKIP() << "no DISPLAY";
-    const auto path = pluginOrSkip();
     if (path.empty())
         GTEST_SKIP() << "no plug-in";
 
@@ -355,12 +346,10 @@ TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
     const auto before = pointer.mappedWindows();
 
     {
-        VstHost host;
-        std::string error;
-        auto* plugin = host.load (path, error);
-        ASSERT_NE (plugin, nullptr) << error;
-        EditorWindow editor (*plugin);
-        ASSERT_TRUE (editor.open (error)) << error;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        auto& host = e.host;
         editor.pump (100);
         const auto withEditor = pointer.mappedWindows();
 
@@ -378,11 +367,27 @@ TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         // Menu, then its last item (About).
         pointer.clickAt (480, 16, [&] { editor.pump (60); });
         ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
+        // A menu window can be mapped before it takes its final place and size: wait until two
+        // reads agree, so that the click lands on the last item.
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto now = pointer.newWindow (withEditor);
+            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+            menu = now;
+            return settled;
+        })) << "the main menu did not settle";
         editor.pump (100);
-        const auto menu = pointer.newWindow (withEditor);
-        pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
-        EXPECT_TRUE (pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); }))
-            << "the menu stayed, or the box is a window of its own";
+        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
+        // polls, so a second click is allowed, as a hand would give one.
+        bool menuGone = false;
+        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        {
+            pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
+            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
+        }
+        EXPECT_TRUE (menuGone) << "the menu stayed, or the box is a window of its own";
         EXPECT_TRUE (pumpUntil ([&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
 
@@ -394,10 +399,8 @@ TEST (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
-TEST (EditorInHost, ThirtyTwoBitEditorOpensAtTheStoredSize)
+TEST_F (EditorInHost, ThirtyTwoBitEditorOpensAtTheStoredSize)
 {
-    if (! requireDisplay())
-        GTEST_SKIP() << "no DISPLAY";
     const auto host = hosttest::qvHostX86();
     const auto plugin = hosttest::qvPluginX86();
     if (! hosttest::fileExists (host) || ! hosttest::fileExists (plugin))

@@ -1,5 +1,6 @@
 // Editors in a real X window. Run under xvfb-run; skipped without DISPLAY.
 
+#include "EditorTestSupport.h"
 #include "EditorWindow.h"
 #include "HostTestSupport.h"
 #include "QvExpectations.h"
@@ -62,26 +63,21 @@ TEST (EditorWindow, RealPluginEditorOpensIdlesAndCloses)
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
-        VstHost host;
-        std::string error;
-        auto* plugin = host.load (path, error);
-        ASSERT_NE (plugin, nullptr) << error;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        EXPECT_GT (e.editor->width(), 0);
+        EXPECT_GT (e.editor->height(), 0);
 
-        EditorWindow editor (*plugin);
-        ASSERT_TRUE (editor.open (error)) << error;
-        EXPECT_GT (editor.width(), 0);
-        EXPECT_GT (editor.height(), 0);
-
-        host.transport().play();
+        e.host.transport().play();
 
         for (int i = 0; i < 10; ++i)
         {
-            editor.pump (30);
-            host.run (4800);
+            e.editor->pump (30);
+            e.host.run (4800);
         }
 
-        editor.close();
-        EXPECT_EQ (plugin->maxAbsOutput(), 0.0f);
+        e.editor->close();
+        EXPECT_EQ (e.plugin->maxAbsOutput(), 0.0f);
     }
 
     EXPECT_FALSE (hosttest::isMapped (path));

@@ -1,5 +1,6 @@
 #include "ParamTestSupport.h"
 #include "tests/common/ProcessorTimers.h"
+#include "tests/common/ScopedSettingsFolder.h"
 
 #include <unistd.h>
 
@@ -16,25 +17,10 @@ namespace
             .getChildFile (juce::String (info->name()) + "-" + juce::String ((int) getpid()));
     }
 
-    class SettingsFolder
+    class SettingsFolder : public ScopedSettingsFolder
     {
     public:
-        SettingsFolder()
-            : folder (freshSettingsFolder()),
-              saved (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
-        {
-            folder.deleteRecursively();
-            folder.createDirectory();
-            setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~SettingsFolder()
-        {
-            setenv ("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
-            folder.deleteRecursively();
-        }
-
-        juce::File file() const { return folder.getChildFile ("QV-Plugins/QV-WOB_free.ini"); }
+        SettingsFolder() : ScopedSettingsFolder (freshSettingsFolder()) {}
 
         void write (const juce::StringPairArray& values) const
         {
@@ -48,11 +34,6 @@ namespace
             file().getParentDirectory().createDirectory();
             ASSERT_TRUE (xml.writeTo (file()));
         }
-
-        const juce::File folder;
-
-    private:
-        const juce::String saved;
     };
 
     const juce::String defaultPresetFolder()

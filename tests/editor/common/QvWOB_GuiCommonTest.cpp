@@ -70,13 +70,16 @@ TEST (QvWOB_GuiCommon, NoUpdateOrTickArrivesAfterDestruction)
 
 TEST (QvPositionBinding, FollowsTheBoundValueWithOneListener)
 {
-    juce::Value engineValue (juce::var (0));
+    juce::Value engineValue (juce::var (14));
     PositionPanel panel;
     EXPECT_FALSE (panel.binding.isBound());
 
+    // Binding is no move of the position: no notice, so nothing lights before the engine moves.
     panel.binding.bind (engineValue);
     qvtest::pumpMessages (5);
     EXPECT_TRUE (panel.binding.isBound());
+    EXPECT_EQ (panel.changes, 0);
+    EXPECT_EQ (panel.binding.getInt(), 14);
     const int afterBind = panel.changes;
 
     engineValue = 23;  // block 2, step 3
@@ -86,9 +89,11 @@ TEST (QvPositionBinding, FollowsTheBoundValueWithOneListener)
 
     // Binding again moves the reference; the listener is not added twice.
     juce::Value other (juce::var (7));
+    const int beforeRebind = panel.changes;
     panel.binding.bind (other);
     qvtest::pumpMessages (5);
     const int afterRebind = panel.changes;
+    EXPECT_EQ (afterRebind, beforeRebind);
     other = 11;
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return panel.changes > afterRebind; }));
     qvtest::pumpMessages (5);

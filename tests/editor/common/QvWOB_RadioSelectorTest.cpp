@@ -192,6 +192,15 @@ TEST (QvBlockChainer_SnapshotButton, ColourSchemes)
     EXPECT_EQ (b->findColour (juce::TextButton::textColourOffId), juce::Colour (0x7ffa6e59));
     EXPECT_EQ (s.getBackgroundColour(), juce::Colour (0xff030303));
 
+    for (int i = 0; i < 8; ++i)
+    {
+        const int edges = (i > 0 ? juce::Button::ConnectedOnLeft : 0) | (i < 7 ? juce::Button::ConnectedOnRight : 0);
+        EXPECT_EQ (s.getButton (i)->getConnectedEdgeFlags(), edges) << i;
+        EXPECT_EQ (s.getButton (i)->getName(), "snapbutton") << i;
+        EXPECT_EQ (s.getButton (i)->getButtonText(), juce::String (i + 1)) << i;
+        EXPECT_TRUE (s.getButton (i)->getTooltip().isEmpty()) << i;
+    }
+
     s.setButtonTooltips ("active snapshot of this track");
     EXPECT_EQ (s.getButton (7)->getTooltip(), "active snapshot of this track");
 }
@@ -208,4 +217,41 @@ TEST (QvBlockChainer_SnapshotButton, GlobalSnapshotTakesTheMasterLook)
         EXPECT_NE (dynamic_cast<QvCLAF_MasterTrkSnapButton*> (&global.getButton (i)->getLookAndFeel()), nullptr) << i;
     }
     EXPECT_NE (dynamic_cast<QvCLAF_CtrlSlider*> (&global.getSelectSlider().getLookAndFeel()), nullptr);
+}
+
+// Per button: text, connected edges and the colour that lights it (the chainer's, not the track's).
+TEST (QvTrk_MasterChainerSelectButton, ButtonsOfTheTwoRows)
+{
+    using B = juce::Button;
+    struct Case { const char* text; int edges; juce::uint32 chainerColour; };
+    const Case cases[] = {
+        { "1", B::ConnectedOnRight | B::ConnectedOnBottom, 0xff4897d8 },
+        { "2", B::ConnectedOnLeft | B::ConnectedOnRight, 0xffffdb5c },
+        { "3", B::ConnectedOnLeft | B::ConnectedOnRight, 0xfffa6e59 },
+        { "-", B::ConnectedOnLeft | B::ConnectedOnBottom, 0xff505050 },
+        { "-", B::ConnectedOnRight | B::ConnectedOnTop, 0xff505050 },
+        { "-", B::ConnectedOnLeft | B::ConnectedOnRight, 0xff505050 },
+        { "-", B::ConnectedOnLeft | B::ConnectedOnRight, 0xff505050 },
+        { "-", B::ConnectedOnLeft | B::ConnectedOnTop, 0xff505050 },
+    };
+    QvTrk_MasterChainerSelectButton selector;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto* b = selector.getButton (i);
+        const auto& c = cases[i];
+        EXPECT_EQ (b->getButtonText(), c.text) << i;
+        EXPECT_EQ (b->getConnectedEdgeFlags(), c.edges) << i;
+        EXPECT_EQ (b->getName(), "Mster Chainer Select") << i;
+        EXPECT_EQ (b->getTooltip(), "master block chainer of this track") << i;
+        EXPECT_EQ (b->getRadioGroupId(), 1000) << i;
+        EXPECT_TRUE (b->getTriggeredOnMouseDown()) << i;
+        EXPECT_EQ (b->findColour (juce::TextButton::textColourOnId), juce::Colour (c.chainerColour).brighter (0.4f)) << i;
+        EXPECT_EQ (b->findColour (juce::TextButton::textColourOffId), juce::Colour (0xff606060)) << i;
+        EXPECT_EQ (b->findColour (juce::TextButton::buttonOnColourId), juce::Colour (0x00000000)) << i;
+        bool self = false, children = false;
+        b->getInterceptsMouseClicks (self, children);
+        EXPECT_EQ (self, i < 3) << i;
+    }
+    EXPECT_EQ (selector.getSelectSlider().getName(), "Seq Dir");
+    EXPECT_EQ (selector.getSelectSlider().getSliderStyle(), juce::Slider::LinearHorizontal);
 }

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "tests/editor/menus/MenuTestSupport.h"
 
 using namespace qvtest;
 
@@ -160,4 +161,74 @@ TEST_F (ActionDispatch, UnknownIdsChangeNothing)
     box.setComponentID ("trkoutnote_set0_trk1");
     editor->comboBoxChanged (&box);
     EXPECT_EQ (allParameters (*processor), before);
+}
+
+// The buttons that open a menu: which menu opens (targeted at the button) and that the button is back
+// to normal at once; "<" and ">" without a current preset file load nothing and leave the state alone.
+TEST_F (ActionDispatch, MenuButtonsOpenTheirMenusAndReturnToNormal)
+{
+    auto* desktop = new qvmenus::FakeDesktop();
+    editor->setMenuDesktop (std::unique_ptr<QvMenuDesktop> (desktop));
+    const auto folder = juce::File::createTempFile ("presets");
+    ASSERT_TRUE (folder.createDirectory());
+
+    struct Case { const char* id; bool withFolder; int menus; juce::Button::ButtonState after; };
+    const Case cases[] = {
+        { "menu", true, 1, juce::Button::buttonNormal },
+        { "preset", true, 1, juce::Button::buttonNormal },
+        { "preset", false, 0, juce::Button::buttonNormal },  // no folder: no menu, back to normal
+        { "trkoutnotemenu", true, 1, juce::Button::buttonNormal },
+        { "setalltrkmasterchainer", true, 1, juce::Button::buttonNormal },
+        { "preset_left", true, 0, juce::Button::buttonDown },  // no current file: nothing at all
+        { "preset_right", true, 0, juce::Button::buttonDown },
+    };
+    for (const auto& c : cases)
+    {
+        processor->presetFolderValue = c.withFolder ? folder.getFullPathName() : juce::String();
+        processor->currentPresetFile = juce::String();
+        desktop->menus.clear();
+        const auto presetBefore = processor->presetNameValue.toString();
+
+        juce::TextButton b;
+        b.setComponentID (c.id);
+        b.setState (juce::Button::buttonDown);
+        editor->buttonClicked (&b);
+
+        ASSERT_EQ ((int) desktop->menus.size(), c.menus) << c.id << " " << c.withFolder;
+        if (c.menus > 0)
+        {
+            EXPECT_EQ (desktop->menus.back().options.getTargetComponent(), &b) << c.id;
+        }
+        EXPECT_EQ (b.getState(), c.after) << c.id << " " << c.withFolder;
+        EXPECT_EQ (processor->presetNameValue.toString(), presetBefore) << c.id;
+    }
+    folder.deleteRecursively();
+}
+
+// "SetAll": a dismissed number menu changes nothing; "1" gives every track chainer 1 and shows it.
+TEST_F (ActionDispatch, SetAllMasterChainersThroughTheNumberMenu)
+{
+    auto* desktop = new qvmenus::FakeDesktop();
+    editor->setMenuDesktop (std::unique_ptr<QvMenuDesktop> (desktop));
+    for (int t = 1; t <= 8; ++t)
+        setParameter (*processor, "trk" + juce::String (t) + "_mc", 2.0f);
+    setParameter (*processor, "bc_sel", 2.0f);
+
+    struct Case { int answer; float expected; };
+    const Case cases[] = {
+        { 0, 2.0f },                                           // dismissed
+        { QvMainMenuHandler::kMenuNumber1 + 8, 2.0f },         // no such number
+        { QvMainMenuHandler::kMenuNumber1 + 4, 4.0f },         // "5"
+        { QvMainMenuHandler::kMenuNumber1, 0.0f },             // "1"
+    };
+    for (const auto& c : cases)
+    {
+        desktop->menus.clear();
+        click ("setalltrkmasterchainer");
+        ASSERT_EQ (desktop->menus.size(), 1u);
+        desktop->menus.back().done (c.answer);
+        for (int t = 1; t <= 8; ++t)
+            EXPECT_EQ (parameterValue (*processor, "trk" + juce::String (t) + "_mc"), c.expected) << c.answer << " track " << t;
+        EXPECT_EQ (parameterValue (*processor, "bc_sel"), c.expected) << c.answer;
+    }
 }

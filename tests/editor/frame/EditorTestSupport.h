@@ -9,37 +9,26 @@
 #include "tests/common/GuiTestSupport.h"
 #include "tests/common/MessagePump.h"
 #include "tests/common/ProcessorTimers.h"
+#include "tests/common/ScopedSettingsFolder.h"
 
 namespace qvtest
 {
     // A settings folder of one test in one process (CTest runs tests side by side), so that a
     // window size stored by one test never reaches another.
-    class EditorSettingsFolder
+    class EditorSettingsFolder : public ScopedSettingsFolder
     {
     public:
-        EditorSettingsFolder()
-            : saved (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
-        {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            folder = juce::File ("~").getChildFile ("editor-tests")
-                         .getChildFile (juce::String (info->test_suite_name()) + "-" + info->name() + "-"
-                                        + juce::String ((int) getpid()))
-                         .getNonexistentSibling();
-            folder.createDirectory();
-            setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~EditorSettingsFolder()
-        {
-            setenv ("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
-            folder.deleteRecursively();
-        }
-
-        juce::File file() const { return folder.getChildFile ("QV-Plugins/QV-WOB_free.ini"); }
+        EditorSettingsFolder() : ScopedSettingsFolder (uniqueFolder()) {}
 
     private:
-        juce::String saved;
-        juce::File folder;
+        static juce::File uniqueFolder()
+        {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            return juce::File ("~").getChildFile ("editor-tests")
+                .getChildFile (juce::String (info->test_suite_name()) + "-" + info->name() + "-"
+                               + juce::String ((int) getpid()))
+                .getNonexistentSibling();
+        }
     };
 
     // A processor with settings of its own and its editor, as a host would make them.

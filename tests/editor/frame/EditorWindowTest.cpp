@@ -154,10 +154,22 @@ TEST_F (EditorWindow, EverySizeKeepsItsRectanglesNonNegative)
 TEST_F (EditorWindow, ControlsOfTheFrameAreWiredButPlacedNowhere)
 {
     auto editor = openEditor();
-    EXPECT_EQ (editor->getSetAllButton().getButtonText(), "SetAll");
-    EXPECT_EQ (editor->getSetAllButton().getComponentID(), "setalltrkmasterchainer");
-    EXPECT_EQ (editor->getNoteMenuButton().getComponentID(), "trkoutnotemenu");
-    EXPECT_EQ (editor->getNoteMenuButton().getTooltip(), "track output midi note menu");
+    struct Case { juce::TextButton& b; const char* text; const char* id; const char* tooltip; };
+    const Case cases[] = {
+        { editor->getSetAllButton(), "SetAll", "setalltrkmasterchainer", "set master block chainer of all tracks" },
+        { editor->getNoteMenuButton(), "tri", "trkoutnotemenu", "track output midi note menu" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.b.getButtonText(), c.text);
+        EXPECT_EQ (c.b.getComponentID(), c.id);
+        EXPECT_EQ (c.b.getTooltip(), c.tooltip);
+        EXPECT_TRUE (c.b.isVisible()) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xffdddddd)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::buttonColourId), juce::Colour (0xff5d5d5d)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::textColourOnId), juce::Colour (0xff121212)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::textColourOffId), juce::Colour (0xfff5f5f5)) << c.id;
+    }
     EXPECT_TRUE (editor->getGlobalSnapshotSelector().isAttached());
     EXPECT_EQ (editor->getGlobalSnapshotSelector().getButton (0)->getComponentID(), "g_trk_snap");
     EXPECT_EQ (editor->getTooltipLine().getName(), "tooltip");
@@ -170,6 +182,31 @@ TEST_F (EditorWindow, DefaultLookAndFeelLivesWithTheEditor)
         auto editor = openEditor();
         EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), &frameworkDefault);
         EXPECT_EQ (&editor->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+
+        // What alerts, popup menus and plain buttons take from it.
+        struct Colour { int id; juce::uint32 argb; };
+        const Colour colours[] = {
+            { juce::AlertWindow::backgroundColourId, 0xcc040404 },
+            { juce::AlertWindow::textColourId, 0xbbffffff },
+            { juce::AlertWindow::outlineColourId, 0xffffffff },
+            { juce::TextButton::buttonColourId, 0x0035e3c3 },
+            { juce::TextButton::buttonOnColourId, 0x0035e3c3 },
+            { juce::TextButton::textColourOffId, 0xbbffffff },
+            { juce::TextButton::textColourOnId, 0x00e9fcf8 },
+            { juce::PopupMenu::backgroundColourId, 0xffd3d3d3 },
+            { juce::PopupMenu::textColourId, 0xff0a0a0a },
+            { juce::PopupMenu::highlightedBackgroundColourId, 0xff121212 },
+            { juce::PopupMenu::highlightedTextColourId, 0xffcccccc },
+            { juce::PopupMenu::headerTextColourId, 0xcccccccc },
+        };
+        for (const auto& c : colours)
+            EXPECT_EQ (juce::LookAndFeel::getDefaultLookAndFeel().findColour (c.id), juce::Colour (c.argb)) << juce::String::toHexString (c.id);
+
+        auto* tooltip = dynamic_cast<juce::Label*> (&editor->getTooltipLine());
+        ASSERT_NE (tooltip, nullptr);
+        EXPECT_EQ (tooltip->getJustificationType(), juce::Justification (juce::Justification::centredLeft));
+        EXPECT_EQ (tooltip->findColour (juce::Label::backgroundColourId), juce::Colour (0x00ffffff));
+        EXPECT_EQ (tooltip->findColour (juce::Label::textColourId), juce::Colour (0xfff5f5f5));
     }
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &frameworkDefault);
 }

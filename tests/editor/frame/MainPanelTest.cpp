@@ -58,19 +58,6 @@ TEST_F (MainPanel, PressesSelectTheRowUnderThePointer)
     EXPECT_EQ (main().getSelectedTrack(), 0);
 }
 
-TEST_F (MainPanel, OnlyBlockSizeBoxesAreRouted)
-{
-    for (auto name : { "trk1block1", "trk3block4", "trk4block1", "trk1block5", "trk0block1", "", "size" })
-    {
-        juce::ComboBox box (name);
-        box.addItem ("Size 5", 5);
-        box.setSelectedId (5, juce::dontSendNotification);
-        main().comboBoxChanged (&box);
-    }
-    main().comboBoxChanged (nullptr);
-    SUCCEED();
-}
-
 TEST_F (MainPanel, PositionValuesBeyondTheRowsAreIgnored)
 {
     juce::Value v (juce::var (12));
@@ -100,24 +87,36 @@ TEST_F (MainPanel, TopBarFollowsThePresetName)
 TEST_F (MainPanel, TopBarButtonsAndLayout)
 {
     auto* bar = main().getTopBar();
-    struct Case { QvPluginMenuPanel::BarButton button; const char* text; const char* id; const char* tooltip; };
+    auto& undo = bar->getHistoryButton (QvPluginMenuPanel::undoButton);
+    auto& redo = bar->getHistoryButton (QvPluginMenuPanel::redoButton);
+    // Colour groups: the bar's buttons on 0xff080808 with text 0xfff1f1f1, Undo and Redo on
+    // 0xff232323 with text 0xfff0f0f0.
+    struct Case { juce::TextButton& b; const char* text; const char* id; const char* tooltip; juce::uint32 off, textOff; };
     const Case cases[] = {
-        { QvPluginMenuPanel::menuButton, "Menu", "menu", "plugin menu" },
-        { QvPluginMenuPanel::previousButton, "<", "preset_left", "changing preset" },
-        { QvPluginMenuPanel::nextButton, ">", "preset_right", "changing preset" },
+        { bar->getBarButton (QvPluginMenuPanel::versionLabel), "ver 1.1.5", "", "", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::menuButton), "Menu", "menu", "plugin menu", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::presetButton), nullptr, "preset", "loading preset", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::previousButton), "<", "preset_left", "changing preset", 0xff080808, 0xfff1f1f1 },
+        { bar->getBarButton (QvPluginMenuPanel::nextButton), ">", "preset_right", "changing preset", 0xff080808, 0xfff1f1f1 },
+        { undo, "Undo", "undo", "undo", 0xff232323, 0xfff0f0f0 },
+        { redo, "Redo", "redo", "redo", 0xff232323, 0xfff0f0f0 },
     };
     for (const auto& c : cases)
     {
-        auto& b = bar->getBarButton (c.button);
-        EXPECT_EQ (b.getButtonText(), c.text);
-        EXPECT_EQ (b.getComponentID(), c.id);
-        EXPECT_EQ (b.getTooltip(), c.tooltip);
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (c.b.getButtonText(), c.text);
+        }
+        EXPECT_EQ (c.b.getComponentID(), c.id) << c.id;
+        EXPECT_EQ (c.b.getTooltip(), c.tooltip) << c.id;
+        EXPECT_FALSE (c.b.getClickingTogglesState()) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::buttonColourId), juce::Colour (c.off)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::textColourOffId), juce::Colour (c.textOff)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xddffffff)) << c.id;
+        EXPECT_EQ (c.b.findColour (juce::TextButton::textColourOnId), juce::Colour (0xff121212)) << c.id;
     }
-    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::undoButton).getComponentID(), "undo");
-    EXPECT_EQ (bar->getHistoryButton (QvPluginMenuPanel::redoButton).getComponentID(), "redo");
 
     auto& version = bar->getBarButton (QvPluginMenuPanel::versionLabel);
-    EXPECT_EQ (version.getButtonText(), "ver 1.1.5");
     bool self = true, children = true;
     version.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
@@ -250,4 +249,48 @@ TEST (MainPanelStored, MultiSliderBlocksStartAtTheStoredSizes)
     auto* unit = multiSliderUnit (*editor->getMainPanel(), 1, 2);
     ASSERT_NE (unit, nullptr);
     EXPECT_EQ (unit->getStepCount(), 7);
+}
+
+// A name that is not a block's (an unknown name must not read as track 1, block 1) moves no step
+// grid and no multi-slider block.
+TEST_F (MainPanel, OnlyBlockSizeBoxesAreRouted)
+{
+    auto counts = [this]
+    {
+        std::vector<int> v;
+        for (int t = 1; t <= 3; ++t)
+            for (int b = 1; b <= 4; ++b)
+            {
+                const auto name = "trk" + juce::String (t) + "block" + juce::String (b);
+                auto* box = findDescendant<juce::ComboBox> (main(), [&] (juce::ComboBox& c) { return c.getName() == name; });
+                auto* grid = box != nullptr ? findDescendant<QvChainerSeqMode_GridUnit> (*box->getParentComponent(), [] (auto&) { return true; }) : nullptr;
+                auto* unit = multiSliderUnit (main(), t - 1, b - 1);
+                v.push_back (grid != nullptr ? grid->getStepCount() : -1);
+                v.push_back (unit != nullptr ? unit->getStepCount() : -1);
+            }
+        return v;
+    };
+
+    struct Case { const char* name; int track, block; };
+    const Case cases[] = {
+        { "trk4block1", -1, -1 }, { "trk1block5", -1, -1 }, { "trk0block1", -1, -1 }, { "", -1, -1 },
+        { "size", -1, -1 }, { "trk1block1", 0, 0 }, { "trk3block4", 2, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        auto expected = counts();
+        const int n = expected[0] % 8 + 1;  // a count that track 1, block 1 does not show
+        if (c.track >= 0)
+        {
+            const auto at = (size_t) (2 * (4 * c.track + c.block));
+            expected[at] = expected[at + 1] = n;
+        }
+
+        juce::ComboBox box (c.name);
+        box.addItem ("Size " + juce::String (n), n);
+        box.setSelectedId (n, juce::dontSendNotification);
+        main().comboBoxChanged (&box);
+        EXPECT_EQ (counts(), expected) << "\"" << c.name << "\"";
+    }
+    main().comboBoxChanged (nullptr);
 }

@@ -113,7 +113,7 @@ TEST (QvMenuBuilders, PresetMenuListsFoldersThenRootWithIdsInMenuOrder)
 {
     TempFolder root;
     const juce::MemoryBlock any ("x", 1);
-    for (auto* name : { "A/a2.zip", "A/A1.ZIP", "A/notes.txt", "A/Sub/s.zip", "b/b.zip", "C/.hidden/h.zip",
+    for (auto* name : { "A/a2.zip", "A/A1.ZIP", "A/.h.zip", "A/notes.txt", "A/Sub/s.zip", "b/b.zip", "C/.hidden/h.zip",
                         "root2.zip", "Root1.Zip", ".dot.zip", "readme.txt" })
         writeFile (root[name], any);
     root["Empty"].createDirectory();
@@ -125,12 +125,13 @@ TEST (QvMenuBuilders, PresetMenuListsFoldersThenRootWithIdsInMenuOrder)
 
     struct Row { int id; const char* text; int depth; };
     const std::vector<Row> expected {
-        { -1, "A", 0 }, { 1, "A1", 1 }, { 2, "a2", 1 },
-        { -1, "Sub", 0 }, { 3, "s", 1 },
-        { -1, "b", 0 }, { 4, "b", 1 },
+        // Hidden files count inside the folders, not in the root.
+        { -1, "A", 0 }, { 1, ".h", 1 }, { 2, "A1", 1 }, { 3, "a2", 1 },
+        { -1, "Sub", 0 }, { 4, "s", 1 },
+        { -1, "b", 0 }, { 5, "b", 1 },
         { -1, "C", 0 },
         { -1, "Empty", 0 },
-        { 5, "Root1", 0 }, { 6, "root2", 0 } };
+        { 6, "Root1", 0 }, { 7, "root2", 0 } };
 
     ASSERT_EQ (items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i)
@@ -141,10 +142,10 @@ TEST (QvMenuBuilders, PresetMenuListsFoldersThenRootWithIdsInMenuOrder)
     }
 
     const auto& paths = h.getPresetPaths();
-    ASSERT_EQ (paths.size(), 6);
-    EXPECT_EQ (paths[0], root["A/A1.ZIP"].getFullPathName());
-    EXPECT_EQ (paths[2], root["A/Sub/s.zip"].getFullPathName());
-    EXPECT_EQ (paths[5], root["root2.zip"].getFullPathName());
+    ASSERT_EQ (paths.size(), 7);
+    EXPECT_EQ (paths[1], root["A/A1.ZIP"].getFullPathName());
+    EXPECT_EQ (paths[3], root["A/Sub/s.zip"].getFullPathName());
+    EXPECT_EQ (paths[6], root["root2.zip"].getFullPathName());
 }
 
 TEST (QvMenuBuilders, SameNameInOtherCaseKeepsAStableOrder)

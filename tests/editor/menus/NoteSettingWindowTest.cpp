@@ -32,6 +32,17 @@ TEST (QvNoteSettingWindow, NoteItemsAndComponentIds)
         EXPECT_EQ (combo.getItemText (row.index), juce::String (row.text));
     }
 
+    // Text in the track's colour lightened, outline in the track's colour at alpha 0x73.
+    struct Colours { int track; juce::uint32 text, outline; };
+    for (const auto& row : { Colours { 0, 0xff66a8de, 0x734897d8 }, Colours { 1, 0xffffe177, 0x73ffdb5c },
+                             Colours { 2, 0xfffa8674, 0x73fa6e59 }, Colours { 7, 0xff6d6d6d, 0x73505050 } })
+    {
+        const auto& box = panel.rows[5].combos[(size_t) row.track];
+        EXPECT_EQ (box.findColour (juce::ComboBox::textColourId).getARGB(), row.text) << row.track;
+        EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId).getARGB(), row.outline) << row.track;
+        EXPECT_EQ (box.findColour (juce::ComboBox::backgroundColourId).getARGB(), 0xff080808u) << row.track;
+    }
+
     EXPECT_EQ (panel.rows[0].combos[0].getComponentID(), juce::String ("trkoutnote_set1_trk1"));
     EXPECT_EQ (panel.rows[7].combos[7].getComponentID(), juce::String ("trkoutnote_set8_trk8"));
     EXPECT_EQ (combo.getComponentID(), juce::String ("trkoutnote_set3_trk2"));

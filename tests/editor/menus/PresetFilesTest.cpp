@@ -1,6 +1,7 @@
 #include "MenuTestSupport.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace qvmenus;
@@ -50,7 +51,8 @@ TEST (QvPresetFiles, TargetNamesComeFromTheChosenFileNameOnly)
         { "/data/foo.zip", "foo", "/data/foo.zip", "/data/foo.qvpreset" },
         { "/data/foo.qvpreset", "foo", "/data/foo.zip", "/data/foo.qvpreset" },
         { "/data/foo", "foo", "/data/foo.zip", "/data/foo.qvpreset" },
-        { "/data/Foo.ZIP", "Foo", "/data/Foo.zip", "/data/Foo.qvpreset" },
+        // An archive named in other case is that archive, not a new one beside it.
+        { "/data/Foo.ZIP", "Foo", "/data/Foo.ZIP", "/data/Foo.qvpreset" },
         { "/data/Foo.QvPreset", "Foo", "/data/Foo.zip", "/data/Foo.qvpreset" },
         { "/data/foo.bar", "foo.bar", "/data/foo.bar.zip", "/data/foo.bar.qvpreset" },
         { "/data/x.qvpreset.d/a.qvpreset", "a", "/data/x.qvpreset.d/a.zip", "/data/x.qvpreset.d/a.qvpreset" },
@@ -149,6 +151,25 @@ TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
     juce::MemoryBlock truncated (validZip.getData(), validZip.getSize() / 2);
     juce::MemoryBlock noDirectory (validZip.getData(), validZip.getSize() - 22);
 
+    // Damaged on the way: a stored entry with one character changed, and a deflated entry whose
+    // recorded checksum no longer matches. Both still read as a valid state.
+    juce::MemoryOutputStream currentXml;
+    f.p.createStateXml()->writeTo (currentXml);
+    auto changedByte = zipOf ({ { "a.qvpreset", currentXml.getMemoryBlock() } }, 0);
+    auto wrongChecksum = zipOf ({ { "a.qvpreset", currentXml.getMemoryBlock() } });
+    {
+        auto* bytes = static_cast<char*> (changedByte.getData());
+        const std::string key ("presetName=\"");
+        auto* found = std::search (bytes, bytes + changedByte.getSize(), key.begin(), key.end());
+        ASSERT_NE (found, bytes + changedByte.getSize());
+        found[key.size()] = found[key.size()] == 'X' ? 'Y' : 'X';
+
+        auto* zip = static_cast<juce::uint8*> (wrongChecksum.getData());
+        for (size_t i = 0; i + 46 <= wrongChecksum.getSize(); ++i)
+            if (juce::ByteOrder::littleEndianInt (zip + i) == 0x02014b50)
+                zip[i + 16] ^= 0x5a;
+    }
+
     // An entry that claims to be small and inflates far beyond the cap.
     juce::MemoryBlock huge ((size_t) QvPresetFiles::kMaxBytes + 1024, true);
     memset (huge.getData(), ' ', huge.getSize());
@@ -164,6 +185,8 @@ TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
         { "truncated archive", truncated },
         { "no central directory", noDirectory },
         { "oversized entry", zipOf ({ { "a.qvpreset", huge } }, 9) },
+        { "changed byte", changedByte },
+        { "wrong checksum", wrongChecksum },
     };
 
     const Fingerprint before (f.p);
@@ -181,6 +204,20 @@ TEST (QvPresetFiles, BadArchivesAreRefusedWholeAndChangeNothing)
         f.load (file);
         EXPECT_TRUE (Fingerprint (f.p) == before) << row.name;
         EXPECT_EQ (f.h.desktop->messages, juce::StringArray ("Preset could not be loaded")) << row.name;
+    }
+
+    // Not regular files: a device behind a link, which would never end, and a pipe that no one
+    // writes to, which would never open. Neither is read.
+    const auto zero = f.root["bad/zero.zip"];
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+    const auto pipe = f.root["bad/pipe.zip"];
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto& file : { zero, pipe })
+    {
+        f.h.desktop->messages.clear();
+        f.load (file);
+        EXPECT_TRUE (Fingerprint (f.p) == before) << file.getFileName();
+        EXPECT_EQ (f.h.desktop->messages, juce::StringArray ("Preset could not be loaded")) << file.getFileName();
     }
 
     // An empty file, and a file beyond the cap, which is not even opened as an archive.
@@ -244,6 +281,42 @@ TEST (QvPresetFiles, SaveOverwritesTheCurrentArchiveOnlyAfterOk)
     EXPECT_EQ (f.p.getPresetName(), juce::String ("Set"));
     EXPECT_EQ (f.p.currentPresetFile, archive.getFullPathName());
     EXPECT_TRUE (f.h.desktop->choosers.empty());
+
+    // The archive gone meanwhile: the question still comes first, and Cancel writes nothing.
+    ASSERT_TRUE (archive.deleteFile());
+    f.h.handleMenuItem (H::kMenuSave);
+    ASSERT_EQ (f.h.desktop->questions.size(), 1u);
+    f.h.desktop->answer (false);
+    EXPECT_FALSE (archive.exists());
+    f.h.handleMenuItem (H::kMenuSave);
+    f.h.desktop->answer (true);
+    EXPECT_NE (QvPresetFiles::readArchive (archive), nullptr);
+}
+
+TEST (QvPresetFiles, SaveReplacesTheLoadedArchiveWhateverTheCaseOfItsExtension)
+{
+    PresetFixture f;
+    for (auto* name : { "Upper.ZIP", "Mixed.Zip" })
+    {
+        const auto archive = f.root[name];
+        auto state = f.p.createStateXml();
+        juce::MemoryOutputStream xml;
+        state->writeTo (xml);
+        writeFile (archive, zipOf ({ { "x.qvpreset", xml.getMemoryBlock() } }));
+        f.load (archive);
+
+        qvmenus::setNormalised (f.p, "t1_b1_v1", 0.125f);
+        f.h.handleMenuItem (H::kMenuSave);
+        f.h.desktop->answer (true);
+
+        const auto content = readWithZipFile (archive);
+        ASSERT_NE (content.state, nullptr) << name;
+        EXPECT_NEAR (content.state->getDoubleAttribute ("t1_b1_v1"), 0.125, 1e-6) << name;
+        EXPECT_EQ (f.root.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << name;
+        EXPECT_EQ (f.p.currentPresetFile, archive.getFullPathName()) << name;
+        archive.deleteFile();
+        qvmenus::setNormalised (f.p, "t1_b1_v1", 0.5f);
+    }
 }
 
 TEST (QvPresetFiles, SaveAsWritesTheArchiveAndNamesThePreset)

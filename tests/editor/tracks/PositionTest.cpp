@@ -88,6 +88,9 @@ TEST_F (PositionTest, BlockChangeHidesTheOldBlock)
 
 TEST_F (PositionTest, TheFirstReportOfStepOneLightsIt)
 {
+    // Binding (done by the fixture) delivers no change: nothing is lit before the engine's next one.
+    EXPECT_EQ (lit(), std::make_pair (-1, -1));
+    EXPECT_EQ (seq().getCurrentBlock(), -1);
     send (0);
     EXPECT_EQ (lit(), std::make_pair (0, 0));
 }
@@ -125,8 +128,12 @@ TEST_F (PositionTest, ListensThroughItsOwnValue)
     send (21);
     EXPECT_EQ (lit(), std::make_pair (2, 1));
 
-    // The processor's own position value, handed over by copy as the editor does.
+    // The processor's own position value, handed over by copy as the editor does. What it holds
+    // at the time shows only once the engine changes it.
+    processor.getSeqBlockPositionValue (0).setValue (14);
     row->bindPositionValue (processor.getSeqBlockPositionValue (0));
+    qvtest::pumpMessages (5);
+    EXPECT_EQ (lit(), std::make_pair (2, 1));
     processor.getSeqBlockPositionValue (0).setValue (33);
     qvtest::pumpMessages (5);
     EXPECT_EQ (lit(), std::make_pair (3, 3));

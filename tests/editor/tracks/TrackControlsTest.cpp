@@ -149,6 +149,21 @@ TEST_F (TrackControlsTest, MuteSoloAndMasterChainerWriteTheirParameters)
 
     seq().getBlock (1)->getDirectionSelector().getButton (2)->triggerClick();
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return parameterValue (state, "t1_b2_dir") == 2.0f; }, 2000));
+
+    // The host sets forward: ">" comes on (asynchronously) and the selector writes nothing back.
+    struct Writes : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override { ++count; }
+        int count = 0;
+    } writes;
+    setParameter (state, "t1_b2_dir", 0.0f);
+    state.addParameterListener ("t1_b2_dir", &writes);
+    auto& dir = seq().getBlock (1)->getDirectionSelector();
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return dir.getButton (0)->getToggleState(); }, 2000));
+    qvtest::pumpMessages (10);
+    EXPECT_FALSE (dir.getButton (2)->getToggleState());
+    EXPECT_EQ (writes.count, 0);
+    state.removeParameterListener ("t1_b2_dir", &writes);
 }
 
 TEST_F (TrackControlsTest, InstrumentLabelEditsReachTheLabelListener)
@@ -201,4 +216,53 @@ TEST_F (TrackControlsTest, SizeBoxesReportWhileTheRowIsBeingBuilt)
     QvWOB_TrkPanelMain another (state, nullptr, &early, nullptr, 1, {});
     EXPECT_GT (early.calls, 0);
     EXPECT_TRUE (early.names.contains ("trk2block1"));
+}
+
+TEST_F (TrackControlsTest, LayoutAtTheBaseSize)
+{
+    // Worked out by hand from the row's fractions at 1242 x 53 (g = 5, m = 7): number button, block
+    // view, randomise/clear, master chainer, snapshot strip, the three boxes under their captions,
+    // mute/solo; inside them the strips' buttons, the blocks and block 1's parts.
+    auto& b1 = *seq().getBlock (0);
+    auto& dir = b1.getDirectionSelector();
+    auto& snap = row->getSnapshotPanel();
+    struct Case { const char* what; juce::Component* c; juce::Rectangle<int> bounds; };
+    const Case cases[] = {
+        { "number button", &row->getTrackButton(), { 0, 1, 37, 51 } },
+        { "block view", &seq(), { 44, 0, 794, 53 } },
+        { "randomise/clear strip", &row->getRndRstStrip(), { 843, 0, 24, 53 } },
+        { "master chainer", &row->getMasterChainerSelector(), { 872, 0, 65, 53 } },
+        { "snapshot strip", &snap, { 942, 0, 134, 53 } },
+        { "instrument label", &row->getInstrumentLabel(), { 1086, 24, 39, 23 } },
+        { "note box", &row->getNoteBox(), { 1135, 24, 39, 23 } },
+        { "channel box", &row->getChannelBox(), { 1182, 24, 26, 23 } },
+        { "mute/solo strip", &row->getMuteSoloStrip(), { 1217, 0, 24, 53 } },
+        { "R", &row->getRndRstStrip().getButton (0), { 0, 1, 24, 25 } },
+        { "C", &row->getRndRstStrip().getButton (1), { 0, 26, 24, 25 } },
+        { "M", &row->getMuteSoloStrip().getButton (0), { 0, 2, 24, 24 } },
+        { "S", &row->getMuteSoloStrip().getButton (1), { 0, 26, 24, 24 } },
+        { "snapshot selector", &snap.getSelector(), { 3, 27, 128, 21 } },
+        { "Copy", &snap.getCopyButton(), { 61, 4, 32, 16 } },
+        { "Paste", &snap.getPasteButton(), { 97, 4, 32, 16 } },
+        { "block 1", &b1, { 0, 0, 194, 53 } },
+        { "block 4", seq().getBlock (3), { 600, 0, 194, 53 } },
+        { "step grid", b1.getGrid(), { 0, 0, 194, 26 } },
+        { "direction", &dir, { 20, 30, 77, 23 } },
+        { "Size box", &b1.getSizeBox(), { 98, 30, 59, 23 } },
+        { "block R/C", &b1.getRndRstPair(), { 158, 30, 35, 23 } },
+        { "\">\"", dir.getButton (0), { 2, 0, 24, 23 } },
+        { "\"<\"", dir.getButton (1), { 26, 0, 24, 23 } },
+        { "\"?\"", dir.getButton (2), { 50, 0, 24, 23 } },
+        { "block R", &b1.getRndRstPair().getRandomiseButton(), { 0, 0, 17, 23 } },
+        { "block C", &b1.getRndRstPair().getClearButton(), { 18, 0, 17, 23 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.c->getBounds(), c.bounds) << c.what;
+
+    // A narrow row: the mute/solo strip never starts beyond the last pixel.
+    for (int w : { 40, 5, 1 })
+    {
+        row->setSize (w, 31);
+        EXPECT_EQ (row->getMuteSoloStrip().getBounds(), juce::Rectangle<int> (w - 1, 0, 0, 31)) << w;
+    }
 }

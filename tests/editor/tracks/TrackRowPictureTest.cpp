@@ -11,6 +11,9 @@ namespace
 // playing step lit, sizes 8, 3, 5 and 4, and the track muted.
 TEST_F (TrackRowPictureTest, RowAtBaseSize)
 {
+    // The slot first: switching it recalls the slot's values into the track's parameters.
+    setParameter (state, "trk1_ss", 2.0f);
+    qvtest::pumpMessages (5);
     const int blockSizes[] = { 8, 3, 5, 4 };
     for (int b = 0; b < 4; ++b)
         setParameter (state, "t1_b" + juce::String (b + 1) + "_siz", (float) (blockSizes[b] - 1));
@@ -20,7 +23,6 @@ TEST_F (TrackRowPictureTest, RowAtBaseSize)
     setParameter (state, "t1_b2_dir", 2.0f);
     setParameter (state, "trk1_mt", 1.0f);
     setParameter (state, "trk1_mc", 1.0f);
-    setParameter (state, "trk1_ss", 2.0f);
     qvtest::pumpUntil ([&] { return grid (2).getStepCount() == 5; }, 2000);
 
     juce::Value position;
@@ -37,6 +39,9 @@ TEST_F (TrackRowPictureTest, RowAtBaseSize)
     const auto block = seq().getBlock (0)->getBounds() + seq().getPosition();
     EXPECT_TRUE (qvtest::writePng (row->createComponentSnapshot (block.withLeft (0), true, 4.0f), "tracks-row-block1-4x.png"));
 
+    EXPECT_EQ (grid (0).getStepCount(), 8);
+    EXPECT_EQ (grid (1).getStepCount(), 3);
+    EXPECT_EQ (parameterValue (state, "t1_b1_stp7"), 1.0f);
     EXPECT_EQ (image.getWidth(), kRowWidth);
     EXPECT_EQ (image.getHeight(), kRowHeight);
 }

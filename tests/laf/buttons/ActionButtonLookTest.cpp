@@ -17,18 +17,7 @@ using namespace qvlafwidgets;
 namespace
 {
     const juce::Colour kOff { 0xff3f3f3f }, kOn { 0xffd06030 }, kTextOff { 0xff909090 }, kTextOn { 0xffffdb5c };
-
-    struct ColouredButton : StyledButton
-    {
-        ColouredButton (juce::LookAndFeel& laf, int w, int h, const juce::String& text = {},
-                        bool toggled = false, Look look = Look::idle)
-            : StyledButton (laf, w, h, text, toggled, look)
-        {
-            setButtonColours (button, kOff, kOn, kTextOff, kTextOn);
-        }
-    };
-
-    const char* lookName (Look l) { return l == Look::idle ? "idle" : l == Look::over ? "over" : "down"; }
+    using ColouredButton = ColouredButtonOf<kOff, kOn, kTextOff, kTextOn>;
 }
 
 TEST (MsliderCtrlButtonLook, BodyContrastsWithHoverAndPress)

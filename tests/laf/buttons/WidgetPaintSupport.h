@@ -125,4 +125,18 @@ namespace qvlafwidgets
 
         juce::TextButton button;
     };
+
+    // A styled button with the four colours of a test's palette set on it.
+    template <const juce::Colour& off, const juce::Colour& on, const juce::Colour& textOff, const juce::Colour& textOn>
+    struct ColouredButtonOf : StyledButton
+    {
+        ColouredButtonOf (juce::LookAndFeel& laf, int w, int h, const juce::String& text = {},
+                          bool toggled = false, Look look = Look::idle)
+            : StyledButton (laf, w, h, text, toggled, look)
+        {
+            setButtonColours (button, off, on, textOff, textOn);
+        }
+    };
+
+    inline const char* lookName (Look l) { return l == Look::idle ? "idle" : l == Look::over ? "over" : "down"; }
 }

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <unistd.h>
-
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/QvwobfreeAudioProcessorEditor.h"
 #include "editor/frame/QvEditorAlert.h"
@@ -13,56 +10,25 @@
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "tests/common/MessagePump.h"
+#include "tests/common/StderrCapture.h"
 
 namespace
 {
-    // What the framework prints on stderr (assertions) while it lives.
-    class StderrToFile
-    {
-    public:
-        StderrToFile() : file (std::tmpfile())
-        {
-            std::fflush (stderr);
-            saved = dup (2);
-            dup2 (fileno (file), 2);
-        }
-
-        ~StderrToFile()
-        {
-            restore();
-            std::fclose (file);
-        }
-
-        std::string text()
-        {
-            restore();
-            std::string out;
-            std::rewind (file);
-            char buffer[512];
-            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
-                out.append (buffer, n);
-            std::fputs (out.c_str(), stderr);
-            return out;
-        }
-
-    private:
-        void restore()
-        {
-            if (saved < 0)
-                return;
-            std::fflush (stderr);
-            dup2 (saved, 2);
-            close (saved);
-            saved = -1;
-        }
-
-        FILE* file;
-        int saved = -1;
-    };
-
     bool anyModalComponent()
     {
         return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    }
+
+    // The processor's editor as a window of its own, shown and given time to settle.
+    std::unique_ptr<QvwobfreeAudioProcessorEditor> openOnDesktop (QvwobfreeAudioProcessor& processor)
+    {
+        std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
+            static_cast<QvwobfreeAudioProcessorEditor*> (processor.createEditor()));
+        editor->setSize (1260, 470);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        qvtest::pumpMessages (50);
+        return editor;
     }
 }
 
@@ -71,14 +37,9 @@ namespace
 // reach the dead editor.
 TEST (EditorOnDesktop, ClosingWithAMenuOpen)
 {
-    StderrToFile capture;
+    qvtest::StderrCapture capture;
     auto processor = std::make_unique<QvwobfreeAudioProcessor>();
-    std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
-        static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
-    editor->setSize (1260, 470);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    qvtest::pumpMessages (50);
+    auto editor = openOnDesktop (*processor);
 
     auto& menuButton = editor->getMainPanel()->getTopBar()->getBarButton (QvPluginMenuPanel::menuButton);
     juce::PopupMenu menu;
@@ -100,7 +61,7 @@ TEST (EditorOnDesktop, ClosingWithAMenuOpen)
     EXPECT_LE (answers, 1);
     processor.reset();
 
-    const auto printed = capture.text();
+    const auto printed = capture.text (true);
     EXPECT_EQ (printed.find ("JUCE Assertion failure"), std::string::npos) << printed;
 }
 
@@ -109,18 +70,13 @@ TEST (EditorOnDesktop, ClosingWithAMenuOpen)
 // default size and stores it after the rest.
 TEST (EditorOnDesktop, ClosingWithABoxOrTheMainMenuOpen)
 {
-    StderrToFile capture;
+    qvtest::StderrCapture capture;
     auto processor = std::make_unique<QvwobfreeAudioProcessor>();
     const int desktopBefore = juce::Desktop::getInstance().getNumComponents();
 
     for (int round = 0; round < 2; ++round)
     {
-        std::unique_ptr<QvwobfreeAudioProcessorEditor> editor (
-            static_cast<QvwobfreeAudioProcessorEditor*> (processor->createEditor()));
-        editor->setSize (1260, 470);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        qvtest::pumpMessages (50);
+        auto editor = openOnDesktop (*processor);
 
         editor->handleMenuItem (QvMainMenuHandler::kMenuResetWindowSize);
         EXPECT_EQ (editor->getWidth(), 882);
@@ -148,6 +104,6 @@ TEST (EditorOnDesktop, ClosingWithABoxOrTheMainMenuOpen)
     }
     processor.reset();
 
-    const auto printed = capture.text();
+    const auto printed = capture.text (true);
     EXPECT_EQ (printed.find ("JUCE Assertion failure"), std::string::npos) << printed;
 }

@@ -4,47 +4,12 @@
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "tests/common/GuiTestSupport.h"
-
-#include <unistd.h>
+#include "tests/common/StderrCapture.h"
 
 using H = QvMainMenuHandler;
 
 namespace
 {
-    // What the framework prints while it lives (assertions, leaks), kept for the test to read.
-    class StderrCapture
-    {
-    public:
-        StderrCapture() : file (std::tmpfile())
-        {
-            std::fflush (stderr);
-            saved = dup (2);
-            dup2 (fileno (file), 2);
-        }
-        ~StderrCapture() { text(); std::fclose (file); }
-
-        std::string text()
-        {
-            if (saved >= 0)
-            {
-                std::fflush (stderr);
-                dup2 (saved, 2);
-                close (saved);
-                saved = -1;
-            }
-            std::string out;
-            std::rewind (file);
-            char buffer[512];
-            for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), file)) > 0;)
-                out.append (buffer, n);
-            return out;
-        }
-
-    private:
-        std::FILE* file;
-        int saved = -1;
-    };
-
     // The editor on the desktop as a host shows it, with the real desktop behind its menus.
     class RealDesktop : public qvtest::EditorFixture
     {
@@ -102,7 +67,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithAMenuOpenLeavesNothingBehind)
 
     // What the plug-in wrapper does on close: dismiss, then delete at once. The menus' look
     // must not die while their closed windows still wait for deletion.
-    StderrCapture capture;
+    qvtest::StderrCapture capture;
     juce::PopupMenu::dismissAllActiveMenus();
     editor.reset();
     qvtest::pumpMessages (100);
@@ -181,7 +146,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithAnAlertOpenTakesTheAlertAlong)
     editor->handleMenuItem (H::kMenuOpenPresetFolder);
     ASSERT_NE (editor->getMenuDesktop().getOpenAlert(), nullptr);
 
-    StderrCapture capture;
+    qvtest::StderrCapture capture;
     editor.reset();
     qvtest::pumpMessages (100);
     EXPECT_EQ (desktopWindows(), before - 1);
@@ -226,7 +191,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
     qvtest::pumpMessages (100);
     ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
 
-    StderrCapture capture;
+    qvtest::StderrCapture capture;
     const auto folder = processor->getPresetFolder();
     editor.reset();
     qvtest::pumpMessages (100);
@@ -292,4 +257,38 @@ TEST_F (RealDesktop, OutputNoteWindowOpensOverTheEditorAndCloses)
     editor->handleMenuItem (H::kMenuOpenNoteSetting);
     editor.reset();
     EXPECT_EQ (desktopWindows(), before - 1);
+}
+
+TEST_F (RealDesktop, PresetOutputNoteAndNumberMenusAsShown)
+{
+    qvmenus::TempFolder root;
+    for (auto* name : { "Bass/Deep.zip", "Bass/Round.zip", "Drums/Kit.zip", "Drums/Fills/Roll.zip", "Init.zip" })
+        qvmenus::writeFile (root[name], qvmenus::textBlock ("x"));
+    processor->presetFolderValue = root.folder.getFullPathName();
+
+    struct Row { juce::Button* button; const char* png; float widthFraction; float heightFraction; int items; };
+    const Row rows[] = {
+        { &bar (QvPluginMenuPanel::presetButton), "menus-preset-menu.png", 0.2f, 0.069f, 4 },
+        { &editor->getNoteMenuButton(), "menus-output-note-menu.png", 0.12f, 0.045f, 2 },
+        { &editor->getSetAllButton(), "menus-number-menu.png", 0.03f, 0.034f, 2 },  // two rows of four
+    };
+
+    for (const auto& row : rows)
+    {
+        const int before = desktopWindows();
+        editor->buttonClicked (row.button);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000)) << row.png;
+        qvtest::pumpMessages (20);
+
+        auto* menuWindow = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
+        const int itemHeight = (int) (row.heightFraction * (float) editor->getHeight());
+        EXPECT_GE (menuWindow->getWidth(), (int) (row.widthFraction * (float) editor->getWidth())) << row.png;
+        // The items stand in rows of the standard height (within the frame's border).
+        EXPECT_GE (menuWindow->getHeight(), row.items * itemHeight) << row.png;
+        EXPECT_LT (menuWindow->getHeight(), (row.items + 1) * itemHeight) << row.png;
+        qvtest::writePng (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), row.png);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() == before; }, 3000)) << row.png;
+    }
 }
