@@ -23,17 +23,6 @@ namespace
     int trackSelector (int t) { return kRowsPerTrack * t + 141; }
     int chainerSelector (int c) { return QvParamTable::kFirstChainerIndex + QvParamTable::kRowsPerChainer * c + 35; }
 
-    // What the host's setParameter does through the wrapper, from a thread of the host's own.
-    void changeFromHostThread (QvParamBase& p, const std::vector<std::pair<int, float>>& changes)
-    {
-        std::thread host ([&]
-        {
-            for (const auto& [index, value] : changes)
-                p.getValueTreeState().getParameter (p.getParameterIds()[index])->setValueNotifyingHost (value);
-        });
-        host.join();
-    }
-
     std::unique_ptr<juce::XmlElement> savedState (QvwobfreeAudioProcessor& p)
     {
         juce::MemoryBlock chunk;
