@@ -413,3 +413,61 @@ TEST_F (EditorInHost, ThirtyTwoBitEditorOpensAtTheStoredSize)
     EXPECT_EQ (run.field ("editor"), "1260x470") << run.output;
     EXPECT_FALSE (hosttest::mentionsJuceFault (run.errors + run.output)) << run.errors;
 }
+
+// A state the host restores with the editor open reaches the editor but tells the host nothing,
+// also while the editor's idle calls run what follows the load; the editor's Undo takes the load
+// back, and that is a change of the project the host hears of.
+TEST_F (EditorInHost, ARestoredStateIsNoEditButUndoingItIs)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+
+    // Master chainer 4, note 60, step 1 of track 1 on: all away from the defaults.
+    const std::pair<int, float> values[] { { 0, 3.0f / 7.0f }, { 137, 60.0f / 127.0f }, { 3, 1.0f } };
+    std::vector<std::uint8_t> saved;
+    {
+        VstHost host;
+        std::string error;
+        auto* source = host.load (path, error);
+        ASSERT_NE (source, nullptr) << error;
+        for (const auto& [index, value] : values)
+            source->setParameter (index, value);
+        saved = source->getChunk();
+    }
+
+    {
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        auto& plugin = *e.plugin;
+        editor.pump (200);
+        const auto drawn = pointer.screenSum (0, 0, 1260, 470);
+        const auto before = plugin.automationCount();
+
+        plugin.setChunk (saved);
+        editor.pump (800);
+
+        EXPECT_EQ (plugin.automationCount(), before) << "the host was told of a state it restored itself";
+        for (const auto& [index, value] : values)
+            EXPECT_NEAR (plugin.getParameter (index), value, 1e-6f) << "parameter " << index;
+        EXPECT_NE (pointer.screenSum (0, 0, 1260, 470), drawn) << "the editor does not show the restored state";
+
+        // Undo, top right of the top bar.
+        pointer.clickAt (944, 16, [&] { editor.pump (60); });
+        for (int i = 0; i < 100 && plugin.automationCount() == before; ++i)
+            editor.pump (30);
+        editor.pump (200);
+
+        EXPECT_GT (plugin.automationCount(), before) << "the host was not told of the undo";
+        for (const auto& [index, value] : values)
+            EXPECT_NE (plugin.getParameter (index), value) << "the undo did not take the load back, parameter " << index;
+        editor.close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
