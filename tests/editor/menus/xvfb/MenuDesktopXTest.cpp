@@ -39,6 +39,20 @@ namespace
 
         std::unique_ptr<QvwobfreeAudioProcessorEditor> editor;
     };
+
+    // The first component of type T inside c that matches, depth first.
+    template <typename T>
+    T* findDescendant (juce::Component& c, const std::function<bool (T&)>& match = [] (T&) { return true; })
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* t = dynamic_cast<T*> (child); t != nullptr && match (*t))
+                return t;
+            if (auto* t = findDescendant<T> (*child, match))
+                return t;
+        }
+        return nullptr;
+    }
 }
 
 TEST_F (RealDesktop, MenuOpensUnderItsButtonAndADismissAnswersNothing)
@@ -183,6 +197,51 @@ TEST_F (RealDesktop, ChooserIsDrawnInsideTheEditorAndCloseDropsIt)
     for (auto* c : editor->getChildren())
         EXPECT_EQ (dynamic_cast<juce::FileChooserDialogBox*> (c), nullptr);
     EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+// On a new machine the default preset folder does not exist yet: the first Save as opens the
+// framework's chooser inside it with no name filled in, and the name typed there lands in it.
+TEST_F (RealDesktop, FirstSaveAsOnANewMachineWritesIntoTheDefaultPresetFolder)
+{
+    qvmenus::TempFolder home;
+    struct ScopedHome
+    {
+        explicit ScopedHome (const juce::File& f) { setenv ("HOME", f.getFullPathName().toRawUTF8(), 1); }
+        ~ScopedHome() { setenv ("HOME", saved.toRawUTF8(), 1); }
+        const juce::String saved = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    } scopedHome (home.folder);
+
+    const auto folder = PluginSettingState::getDefaultPresetFolder();
+    ASSERT_TRUE (folder.isAChildOf (home.folder));
+    ASSERT_FALSE (folder.exists());
+    processor->presetFolderValue = folder.getFullPathName();
+    processor->lastSaveFolder = {};
+
+    editor->handleMenuItem (H::kMenuSaveAs);
+    juce::FileChooserDialogBox* box = nullptr;
+    ASSERT_TRUE (qvtest::pumpUntil ([&]
+    {
+        for (auto* c : editor->getChildren())
+            if (auto* b = dynamic_cast<juce::FileChooserDialogBox*> (c))
+                box = b;
+        return box != nullptr;
+    }, 3000));
+
+    auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
+    auto* name = findDescendant<juce::TextEditor> (*box);
+    ASSERT_NE (browser, nullptr);
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (browser->getRoot().getFullPathName(), folder.getFullPathName());
+    EXPECT_EQ (name->getText(), juce::String());
+
+    name->setText ("First");
+    auto* save = findDescendant<juce::Button> (*box, [] (juce::Button& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return folder.getChildFile ("First.zip").existsAsFile(); }, 3000))
+        << "the preset was not written into the preset folder";
+    EXPECT_EQ (processor->getPresetName(), juce::String ("First"));
+    EXPECT_EQ (folder.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
 TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
