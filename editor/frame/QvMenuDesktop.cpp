@@ -82,8 +82,22 @@ QvMenuDesktop::~QvMenuDesktop()
 void QvMenuDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                               std::function<void (int)> done)
 {
+    // On Linux the framework reads X events when its connection's file descriptor turns readable,
+    // so an expose event that another X call has already pulled into the client's queue waits
+    // there for the next event, a pointer move say: the parts of a closed menu that nothing else
+    // redraws (beside the chooser its item opened, at large sizes) stayed on screen. The editor is
+    // redrawn once a menu has closed, which takes in all that the menu and its submenus covered.
+    auto* target = options.getTargetComponent();
+    juce::Component::SafePointer<juce::Component> window (target != nullptr ? target->getTopLevelComponent() : nullptr);
+
     juce::PopupMenu copy (menu);
-    copy.showMenuAsync (options, std::move (done));
+    copy.showMenuAsync (options, [window, done = std::move (done)] (int result)
+    {
+        if (window != nullptr)
+            window->repaint();
+        if (done)
+            done (result);
+    });
 }
 
 void QvMenuDesktop::openAlert (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon,

@@ -471,3 +471,124 @@ TEST_F (EditorInHost, ARestoredStateIsNoEditButUndoingItIs)
     }
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
+
+namespace
+{
+    // What the screen shows in an area, pixel by pixel, to compare parts of two moments.
+    struct ScreenPixels
+    {
+        ScreenPixels (int x0, int y0, int w, int h) : x (x0), y (y0), width (w), height (h)
+        {
+            if (auto* display = XOpenDisplay (nullptr))
+            {
+                if (auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap))
+                {
+                    for (int j = 0; j < h; ++j)
+                        for (int i = 0; i < w; ++i)
+                            pixels.push_back (XGetPixel (image, i, j));
+                    XDestroyImage (image);
+                }
+                XCloseDisplay (display);
+            }
+        }
+
+        // Pixels of the area (screen coordinates, inside both) that differ between the two.
+        int differences (const ScreenPixels& other, int ax, int ay, int aw, int ah) const
+        {
+            int n = 0;
+            for (int j = ay; j < ay + ah; ++j)
+                for (int i = ax; i < ax + aw; ++i)
+                    n += at (i, j) != other.at (i, j) ? 1 : 0;
+            return n;
+        }
+
+        unsigned long at (int sx, int sy) const
+        {
+            const auto index = (std::size_t) ((sy - y) * width + (sx - x));
+            return index < pixels.size() ? pixels[index] : 0;
+        }
+
+        int x, y, width, height;
+        std::vector<unsigned long> pixels;
+    };
+}
+
+// At a large size the main menu reaches past the Save-as chooser that its item opens. When the
+// menu closes, what it covered beside the chooser is drawn again at once, not only when the pointer
+// next passes over it.
+TEST_F (EditorInHost, TheClosedMenuLeavesNothingBesideTheChooser)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    // At this size the menu reaches down to the editor's bottom bar, while the chooser (600 x 500
+    // at most, centred) ends 50 pixels above the editor's bottom. The screen is 1280 wide.
+    SettingsHome settings;
+    settings.writeWindowSize (1608, 600);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+
+    {
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        editor.pump (300);
+        const auto withEditor = pointer.mappedWindows();
+        const ScreenPixels before (0, 0, 1280, 600);
+
+        auto pumpUntil = [&] (const std::function<bool()>& done)
+        {
+            for (int i = 0; i < 100 && ! done(); ++i)
+                editor.pump (30);
+            return done();
+        };
+
+        // Menu, as in the About test.
+        pointer.clickAt (612, 20, [&] { editor.pump (60); });
+        ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto now = pointer.newWindow (withEditor);
+            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+            menu = now;
+            return settled;
+        })) << "the main menu did not settle";
+        editor.pump (100);
+
+        // The menu's lowest rows inside the editor, below the chooser to come.
+        const int bottom = std::min (menu.y + menu.h, 600);
+        ASSERT_GT (bottom, 570) << "the menu does not reach below the chooser";
+        const Pointer::Area strip { menu.x, bottom - 16, std::min (menu.w, 1280 - menu.x), 16 };
+        ASSERT_GT (ScreenPixels (0, 0, 1280, 600).differences (before, strip.x, strip.y, strip.w, strip.h), 0)
+            << "the menu does not show there";
+
+        // Save as..., the second item (items are 7.5 % of the editor's height).
+        const int itemHeight = (int) (0.075f * 600.0f);
+        bool menuGone = false;
+        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        {
+            pointer.clickAt (menu.x + menu.w / 2, menu.y + itemHeight + itemHeight / 2, [&] { editor.pump (150); });
+            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
+        }
+        ASSERT_TRUE (menuGone) << "the menu stayed";
+        const bool chooserShown = pumpUntil ([&]
+        {
+            return ScreenPixels (0, 0, 1280, 600).differences (before, 1280 / 2 - 100, 300, 200, 1) > 100;
+        });
+        EXPECT_TRUE (chooserShown) << "no chooser was drawn";
+
+        // The pointer rests inside the chooser; the host keeps calling idle.
+        editor.pump (500);
+        EXPECT_EQ (ScreenPixels (0, 0, 1280, 600).differences (before, strip.x, strip.y, strip.w, strip.h), 0)
+            << "parts of the closed menu stay on screen";
+
+        // Cancel, at the chooser's bottom right, so that the editor closes as a user leaves it.
+        pointer.clickAt (1104 - 138, 550 - 23, [&] { editor.pump (100); });
+        editor.pump (200);
+        editor.close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
