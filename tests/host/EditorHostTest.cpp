@@ -331,6 +331,55 @@ TEST_F (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
+namespace
+{
+    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
+    // draws late).
+    bool pumpUntil (EditorWindow& editor, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100 && ! done(); ++i)
+            editor.pump (30);
+        return done();
+    }
+
+    using Windows = std::vector<std::pair<unsigned long, Pointer::Area>>;
+
+    // Clicks the Menu button and waits for the menu's window to take its final place and size (it
+    // can be mapped before), so that a click lands on the item meant; a null area when it did not.
+    Pointer::Area openMainMenu (Pointer& pointer, EditorWindow& editor, int x, int y, const Windows& withEditor)
+    {
+        pointer.clickAt (x, y, [&] { editor.pump (60); });
+        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
+            return {};
+
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        const bool settled = pumpUntil (editor, [&]
+        {
+            const auto now = pointer.newWindow (withEditor);
+            const bool same = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+            menu = now;
+            return same;
+        });
+        editor.pump (100);
+        return settled ? menu : Pointer::Area {};
+    }
+
+    // Clicks an item of the open menu; true once the menu has closed. The menu polls the button at
+    // 20 Hz; on a loaded machine a click can fall between two polls, so a second click is allowed,
+    // as a hand would give one.
+    bool clickMenuItem (Pointer& pointer, EditorWindow& editor, int x, int y, const Windows& withEditor)
+    {
+        bool menuGone = false;
+        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        {
+            pointer.clickAt (x, y, [&] { editor.pump (150); });
+            menuGone = pumpUntil (editor, [&] { return pointer.mappedWindows().size() == withEditor.size(); });
+        }
+        return menuGone;
+    }
+}
+
 // The About box is drawn inside the editor: when the host closes the window with the box open,
 // no dialog stays behind on the screen.
 TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
@@ -355,40 +404,12 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
 
         const auto drawnBefore = pointer.screenSum (0, 0, 1260, 470);
 
-        // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
-        // draws late).
-        auto pumpUntil = [&] (const std::function<bool()>& done)
-        {
-            for (int i = 0; i < 100 && ! done(); ++i)
-                editor.pump (30);
-            return done();
-        };
-
         // Menu, then its last item (About).
-        pointer.clickAt (480, 16, [&] { editor.pump (60); });
-        ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
-        // A menu window can be mapped before it takes its final place and size: wait until two
-        // reads agree, so that the click lands on the last item.
-        auto menu = pointer.newWindow (withEditor);
-        editor.pump (60);
-        ASSERT_TRUE (pumpUntil ([&]
-        {
-            const auto now = pointer.newWindow (withEditor);
-            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
-            menu = now;
-            return settled;
-        })) << "the main menu did not settle";
-        editor.pump (100);
-        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
-        // polls, so a second click is allowed, as a hand would give one.
-        bool menuGone = false;
-        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
-        {
-            pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
-            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
-        }
-        EXPECT_TRUE (menuGone) << "the menu stayed, or the box is a window of its own";
-        EXPECT_TRUE (pumpUntil ([&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
+        const auto menu = openMainMenu (pointer, editor, 480, 16, withEditor);
+        ASSERT_GT (menu.h, 0) << "the main menu did not open and settle";
+        EXPECT_TRUE (clickMenuItem (pointer, editor, menu.x + menu.w / 2, menu.y + menu.h - 8, withEditor))
+            << "the menu stayed, or the box is a window of its own";
+        EXPECT_TRUE (pumpUntil (editor, [&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
 
         host.transport().play();
@@ -537,26 +558,8 @@ TEST_F (EditorInHost, TheClosedMenuLeavesNothingBesideTheChooser)
         const auto withEditor = pointer.mappedWindows();
         const ScreenPixels before (0, 0, 1280, 600);
 
-        auto pumpUntil = [&] (const std::function<bool()>& done)
-        {
-            for (int i = 0; i < 100 && ! done(); ++i)
-                editor.pump (30);
-            return done();
-        };
-
-        // Menu, as in the About test.
-        pointer.clickAt (612, 20, [&] { editor.pump (60); });
-        ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
-        auto menu = pointer.newWindow (withEditor);
-        editor.pump (60);
-        ASSERT_TRUE (pumpUntil ([&]
-        {
-            const auto now = pointer.newWindow (withEditor);
-            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
-            menu = now;
-            return settled;
-        })) << "the main menu did not settle";
-        editor.pump (100);
+        const auto menu = openMainMenu (pointer, editor, 612, 20, withEditor);
+        ASSERT_GT (menu.h, 0) << "the main menu did not open and settle";
 
         // The menu's lowest rows inside the editor, below the chooser to come.
         const int bottom = std::min (menu.y + menu.h, 600);
@@ -567,14 +570,9 @@ TEST_F (EditorInHost, TheClosedMenuLeavesNothingBesideTheChooser)
 
         // Save as..., the second item (items are 7.5 % of the editor's height).
         const int itemHeight = (int) (0.075f * 600.0f);
-        bool menuGone = false;
-        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
-        {
-            pointer.clickAt (menu.x + menu.w / 2, menu.y + itemHeight + itemHeight / 2, [&] { editor.pump (150); });
-            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
-        }
-        ASSERT_TRUE (menuGone) << "the menu stayed";
-        const bool chooserShown = pumpUntil ([&]
+        ASSERT_TRUE (clickMenuItem (pointer, editor, menu.x + menu.w / 2, menu.y + itemHeight + itemHeight / 2, withEditor))
+            << "the menu stayed";
+        const bool chooserShown = pumpUntil (editor, [&]
         {
             return ScreenPixels (0, 0, 1280, 600).differences (before, 1280 / 2 - 100, 300, 200, 1) > 100;
         });

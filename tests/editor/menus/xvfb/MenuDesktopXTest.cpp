@@ -39,20 +39,6 @@ namespace
 
         std::unique_ptr<QvwobfreeAudioProcessorEditor> editor;
     };
-
-    // The first component of type T inside c that matches, depth first.
-    template <typename T>
-    T* findDescendant (juce::Component& c, const std::function<bool (T&)>& match = [] (T&) { return true; })
-    {
-        for (auto* child : c.getChildren())
-        {
-            if (auto* t = dynamic_cast<T*> (child); t != nullptr && match (*t))
-                return t;
-            if (auto* t = findDescendant<T> (*child, match))
-                return t;
-        }
-        return nullptr;
-    }
 }
 
 TEST_F (RealDesktop, MenuOpensUnderItsButtonAndADismissAnswersNothing)
@@ -227,15 +213,15 @@ TEST_F (RealDesktop, FirstSaveAsOnANewMachineWritesIntoTheDefaultPresetFolder)
         return box != nullptr;
     }, 3000));
 
-    auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
-    auto* name = findDescendant<juce::TextEditor> (*box);
+    auto* browser = qvtest::findDescendant<juce::FileBrowserComponent> (*box);
+    auto* name = qvtest::findDescendant<juce::TextEditor> (*box);
     ASSERT_NE (browser, nullptr);
     ASSERT_NE (name, nullptr);
     EXPECT_EQ (browser->getRoot().getFullPathName(), folder.getFullPathName());
     EXPECT_EQ (name->getText(), juce::String());
 
     name->setText ("First");
-    auto* save = findDescendant<juce::Button> (*box, [] (juce::Button& b) { return b.getButtonText() == "Save"; });
+    auto* save = qvtest::findDescendant<juce::Button> (*box, [] (juce::Button& b) { return b.getButtonText() == "Save"; });
     ASSERT_NE (save, nullptr);
     save->triggerClick();
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return folder.getChildFile ("First.zip").existsAsFile(); }, 3000))
