@@ -197,8 +197,16 @@ void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInB
     // Parsing needs nothing of ours, so it runs before the message thread is kept out.
     const auto state = QvStateXmlParser::parseChunk (data, sizeInBytes);
 
+    // The value tree hands every loaded value to the framework's setValueNotifyingHost, and its
+    // VST2 wrapper tells the host of each as an edit. A state the host restores itself (a project,
+    // or a program, which the framework sends here too) is no edit: only this thread's changes are
+    // held back, so that a host's own changes meanwhile and every later one still reach it.
     if (state != nullptr)
-        withMessageThreadExcluded ([&] { readStateXml (state.get()); });
+        withMessageThreadExcluded ([&]
+        {
+            const QvHostListenerGate::Hold quiet (hostGate);
+            readStateXml (state.get());
+        });
 }
 
 void QvwobfreeAudioProcessor::writeStateXml (juce::XmlElement& state)

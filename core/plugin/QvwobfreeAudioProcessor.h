@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "PluginSettingState.h"
+#include "QvHostListenerGate.h"
 #include "QvParamBase.h"
 
 class QvWOB_MainEngine;
@@ -85,6 +86,7 @@ private:
     juce::CriticalSection engineLock;
     // Sized in prepareToPlay so that the audio thread never allocates.
     juce::MidiBuffer scratchMidi;
+    QvHostListenerGate hostGate { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvwobfreeAudioProcessor)
 };

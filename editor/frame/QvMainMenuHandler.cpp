@@ -470,8 +470,17 @@ void QvMainMenuHandler::savePresetAs (int id)
         return;
     }
 
-    auto startText = processor.lastSaveFolder.isNotEmpty() ? processor.lastSaveFolder : processor.getPresetFolder();
+    const bool inPresetFolder = processor.lastSaveFolder.isEmpty();
+    auto startText = inPresetFolder ? processor.getPresetFolder() : processor.lastSaveFolder;
     const auto start = isUsablePath (startText) ? juce::File (startText) : juce::File();
+
+    // The framework's chooser takes a start that is no folder for a file name in its parent, and
+    // the preset would land beside the preset folder (the default one exists on no new machine).
+    if (inPresetFolder && start != juce::File() && ! start.isDirectory() && start.createDirectory().failed())
+    {
+        menuDesktop->showMessage (*owner, kSaveFailed, juce::MessageBoxIconType::WarningIcon);
+        return;
+    }
 
     auto chosenCallback = [this, owner = juce::Component::SafePointer<juce::Component> (owner)] (const juce::File& chosen)
     {

@@ -2,20 +2,102 @@
 
 #include "QvEditorAlert.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+
+namespace
+{
+    // The first of the programs that PATH holds, or no file.
+    juce::File findProgram (std::initializer_list<const char*> names)
+    {
+        const auto searchPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/local/bin:/usr/bin:/bin");
+        const auto dirs = juce::StringArray::fromTokens (searchPath, ":", {});
+
+        for (const auto* name : names)
+            for (const auto& dir : dirs)
+                if (juce::File::isAbsolutePath (dir))
+                    if (const auto file = juce::File (dir).getChildFile (name); file.existsAsFile())
+                        return file;
+
+        return {};
+    }
+
+    // Runs the program with one argument, as an argument list (no shell reads it), in a grandchild
+    // that a short-lived child hands to init. The host is left no child to reap, however long the
+    // program runs (an opener can wait for the browser it started) and whether the editor is still
+    // there; the framework's process launchers leave every finished child defunct until someone
+    // waits for it.
+    bool launchDetached (const juce::File& program, const juce::String& argument)
+    {
+        if (program == juce::File())
+            return false;
+
+        // Everything is made before fork: between fork and exec only async-signal-safe calls.
+        const std::string path = program.getFullPathName().toStdString();
+        std::string name = program.getFileName().toStdString(), arg = argument.toStdString();
+        char* const argv[] = { name.data(), arg.data(), nullptr };
+
+        const pid_t child = fork();
+        if (child < 0)
+            return false;
+
+        if (child == 0)
+        {
+            const pid_t grandchild = fork();
+            if (grandchild == 0)
+            {
+                setsid();
+                if (const int null = open ("/dev/null", O_RDWR); null >= 0)
+                {
+                    dup2 (null, STDIN_FILENO);
+                    dup2 (null, STDOUT_FILENO);
+                    dup2 (null, STDERR_FILENO);
+                }
+                execv (path.c_str(), argv);
+                _exit (127);
+            }
+            _exit (grandchild < 0 ? 1 : 0);
+        }
+
+        int status = 0;
+        while (waitpid (child, &status, 0) < 0)
+            if (errno != EINTR)
+                return errno == ECHILD;  // a host that ignores SIGCHLD has it reaped already
+
+        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+}
+#endif
+
 QvMenuDesktop::QvMenuDesktop() = default;
 
 QvMenuDesktop::~QvMenuDesktop()
 {
     closeAll();
-    if (opener != nullptr)
-        opener->isRunning();
 }
 
 void QvMenuDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                               std::function<void (int)> done)
 {
+    // On Linux the framework reads X events when its connection's file descriptor turns readable,
+    // so an expose event that another X call has already pulled into the client's queue waits
+    // there for the next event, a pointer move say: the parts of a closed menu that nothing else
+    // redraws (beside the chooser its item opened, at large sizes) stayed on screen. The editor is
+    // redrawn once a menu has closed, which takes in all that the menu and its submenus covered.
+    auto* target = options.getTargetComponent();
+    juce::Component::SafePointer<juce::Component> window (target != nullptr ? target->getTopLevelComponent() : nullptr);
+
     juce::PopupMenu copy (menu);
-    copy.showMenuAsync (options, std::move (done));
+    copy.showMenuAsync (options, [window, done = std::move (done)] (int result)
+    {
+        if (window != nullptr)
+            window->repaint();
+        if (done)
+            done (result);
+    });
 }
 
 void QvMenuDesktop::openAlert (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon,
@@ -87,25 +169,7 @@ bool QvMenuDesktop::openFolder (const juce::File& folder)
         return false;
 
    #if JUCE_LINUX || JUCE_BSD
-    // The child is started even when the opener is missing, and fails unseen: look first.
-    const auto searchPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/local/bin:/usr/bin:/bin");
-    auto isOpener = [] (const juce::String& dir)
-    {
-        const auto file = juce::File::isAbsolutePath (dir) ? juce::File (dir).getChildFile ("xdg-open") : juce::File();
-        return file.existsAsFile();
-    };
-
-    const auto dirs = juce::StringArray::fromTokens (searchPath, ":", {});
-    if (std::none_of (dirs.begin(), dirs.end(), isOpener))
-        return false;
-
-    // Asking a finished process whether it runs collects its exit status.
-    if (opener != nullptr)
-        opener->isRunning();
-
-    // An argument list, no shell: the path is never read as a command.
-    opener = std::make_unique<juce::ChildProcess>();
-    return opener->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+    return launchDetached (findProgram ({ "xdg-open" }), folder.getFullPathName());
    #else
     return folder.startAsProcess();
    #endif
@@ -113,7 +177,11 @@ bool QvMenuDesktop::openFolder (const juce::File& folder)
 
 void QvMenuDesktop::openLink (const juce::URL& url)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    launchDetached (findProgram ({ "xdg-open", "x-www-browser" }), url.toString (true));
+   #else
     url.launchInDefaultBrowser();
+   #endif
 }
 
 void QvMenuDesktop::copyText (const juce::String& text)

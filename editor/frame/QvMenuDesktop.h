@@ -29,7 +29,8 @@ public:
     virtual void chooseFolder (juce::Component& owner, const juce::String& title, const juce::File& start,
                                std::function<void (const juce::File&)> done);
 
-    // Opens an existing folder in the file manager, without a shell; false when it cannot.
+    // Open an existing folder in the file manager and a page in the browser, without a shell and
+    // without leaving the host a child to reap; false when the folder cannot be opened.
     virtual bool openFolder (const juce::File& folder);
     virtual void openLink (const juce::URL& url);
 
@@ -49,8 +50,6 @@ private:
 
     std::unique_ptr<QvEditorAlert> alert;
     std::unique_ptr<juce::FileChooser> chooser;
-    // The last folder opener, kept so that its finished process is reaped.
-    std::unique_ptr<juce::ChildProcess> opener;
 
     JUCE_DECLARE_NON_COPYABLE (QvMenuDesktop)
 };

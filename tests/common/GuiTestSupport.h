@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <cstdlib>
+#include <functional>
 
 namespace qvtest
 {
@@ -28,6 +29,20 @@ namespace qvtest
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
         return out.openedOk() && png.writeImageToStream (image, out);
+    }
+
+    // The first component of type T inside root that matches, depth first.
+    template <typename T>
+    T* findDescendant (juce::Component& root, const std::function<bool (T&)>& match = [] (T&) { return true; })
+    {
+        for (auto* child : root.getChildren())
+        {
+            if (auto* t = dynamic_cast<T*> (child); t != nullptr && match (*t))
+                return t;
+            if (auto* found = findDescendant<T> (*child, match))
+                return found;
+        }
+        return nullptr;
     }
 
     // Colours match when every channel is within the tolerance (anti-aliased edges).

@@ -331,6 +331,55 @@ TEST_F (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
+namespace
+{
+    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
+    // draws late).
+    bool pumpUntil (EditorWindow& editor, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100 && ! done(); ++i)
+            editor.pump (30);
+        return done();
+    }
+
+    using Windows = std::vector<std::pair<unsigned long, Pointer::Area>>;
+
+    // Clicks the Menu button and waits for the menu's window to take its final place and size (it
+    // can be mapped before), so that a click lands on the item meant; a null area when it did not.
+    Pointer::Area openMainMenu (Pointer& pointer, EditorWindow& editor, int x, int y, const Windows& withEditor)
+    {
+        pointer.clickAt (x, y, [&] { editor.pump (60); });
+        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
+            return {};
+
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        const bool settled = pumpUntil (editor, [&]
+        {
+            const auto now = pointer.newWindow (withEditor);
+            const bool same = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+            menu = now;
+            return same;
+        });
+        editor.pump (100);
+        return settled ? menu : Pointer::Area {};
+    }
+
+    // Clicks an item of the open menu; true once the menu has closed. The menu polls the button at
+    // 20 Hz; on a loaded machine a click can fall between two polls, so a second click is allowed,
+    // as a hand would give one.
+    bool clickMenuItem (Pointer& pointer, EditorWindow& editor, int x, int y, const Windows& withEditor)
+    {
+        bool menuGone = false;
+        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        {
+            pointer.clickAt (x, y, [&] { editor.pump (150); });
+            menuGone = pumpUntil (editor, [&] { return pointer.mappedWindows().size() == withEditor.size(); });
+        }
+        return menuGone;
+    }
+}
+
 // The About box is drawn inside the editor: when the host closes the window with the box open,
 // no dialog stays behind on the screen.
 TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
@@ -355,40 +404,12 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
 
         const auto drawnBefore = pointer.screenSum (0, 0, 1260, 470);
 
-        // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
-        // draws late).
-        auto pumpUntil = [&] (const std::function<bool()>& done)
-        {
-            for (int i = 0; i < 100 && ! done(); ++i)
-                editor.pump (30);
-            return done();
-        };
-
         // Menu, then its last item (About).
-        pointer.clickAt (480, 16, [&] { editor.pump (60); });
-        ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
-        // A menu window can be mapped before it takes its final place and size: wait until two
-        // reads agree, so that the click lands on the last item.
-        auto menu = pointer.newWindow (withEditor);
-        editor.pump (60);
-        ASSERT_TRUE (pumpUntil ([&]
-        {
-            const auto now = pointer.newWindow (withEditor);
-            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
-            menu = now;
-            return settled;
-        })) << "the main menu did not settle";
-        editor.pump (100);
-        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
-        // polls, so a second click is allowed, as a hand would give one.
-        bool menuGone = false;
-        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
-        {
-            pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
-            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
-        }
-        EXPECT_TRUE (menuGone) << "the menu stayed, or the box is a window of its own";
-        EXPECT_TRUE (pumpUntil ([&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
+        const auto menu = openMainMenu (pointer, editor, 480, 16, withEditor);
+        ASSERT_GT (menu.h, 0) << "the main menu did not open and settle";
+        EXPECT_TRUE (clickMenuItem (pointer, editor, menu.x + menu.w / 2, menu.y + menu.h - 8, withEditor))
+            << "the menu stayed, or the box is a window of its own";
+        EXPECT_TRUE (pumpUntil (editor, [&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
 
         host.transport().play();
@@ -412,4 +433,160 @@ TEST_F (EditorInHost, ThirtyTwoBitEditorOpensAtTheStoredSize)
     EXPECT_EQ (run.exitCode, 0) << run.errors;
     EXPECT_EQ (run.field ("editor"), "1260x470") << run.output;
     EXPECT_FALSE (hosttest::mentionsJuceFault (run.errors + run.output)) << run.errors;
+}
+
+// A state the host restores with the editor open reaches the editor but tells the host nothing,
+// also while the editor's idle calls run what follows the load; the editor's Undo takes the load
+// back, and that is a change of the project the host hears of.
+TEST_F (EditorInHost, ARestoredStateIsNoEditButUndoingItIs)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+
+    // Master chainer 4, note 60, step 1 of track 1 on: all away from the defaults.
+    const std::pair<int, float> values[] { { 0, 3.0f / 7.0f }, { 137, 60.0f / 127.0f }, { 3, 1.0f } };
+    std::vector<std::uint8_t> saved;
+    {
+        VstHost host;
+        std::string error;
+        auto* source = host.load (path, error);
+        ASSERT_NE (source, nullptr) << error;
+        for (const auto& [index, value] : values)
+            source->setParameter (index, value);
+        saved = source->getChunk();
+    }
+
+    {
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        auto& plugin = *e.plugin;
+        editor.pump (200);
+        const auto drawn = pointer.screenSum (0, 0, 1260, 470);
+        const auto before = plugin.automationCount();
+
+        plugin.setChunk (saved);
+        editor.pump (800);
+
+        EXPECT_EQ (plugin.automationCount(), before) << "the host was told of a state it restored itself";
+        for (const auto& [index, value] : values)
+            EXPECT_NEAR (plugin.getParameter (index), value, 1e-6f) << "parameter " << index;
+        EXPECT_NE (pointer.screenSum (0, 0, 1260, 470), drawn) << "the editor does not show the restored state";
+
+        // Undo, top right of the top bar.
+        pointer.clickAt (944, 16, [&] { editor.pump (60); });
+        for (int i = 0; i < 100 && plugin.automationCount() == before; ++i)
+            editor.pump (30);
+        editor.pump (200);
+
+        EXPECT_GT (plugin.automationCount(), before) << "the host was not told of the undo";
+        for (const auto& [index, value] : values)
+            EXPECT_NE (plugin.getParameter (index), value) << "the undo did not take the load back, parameter " << index;
+        editor.close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+namespace
+{
+    // What the screen shows in an area, pixel by pixel, to compare parts of two moments.
+    struct ScreenPixels
+    {
+        ScreenPixels (int x0, int y0, int w, int h) : x (x0), y (y0), width (w), height (h)
+        {
+            if (auto* display = XOpenDisplay (nullptr))
+            {
+                if (auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap))
+                {
+                    for (int j = 0; j < h; ++j)
+                        for (int i = 0; i < w; ++i)
+                            pixels.push_back (XGetPixel (image, i, j));
+                    XDestroyImage (image);
+                }
+                XCloseDisplay (display);
+            }
+        }
+
+        // Pixels of the area (screen coordinates, inside both) that differ between the two.
+        int differences (const ScreenPixels& other, int ax, int ay, int aw, int ah) const
+        {
+            int n = 0;
+            for (int j = ay; j < ay + ah; ++j)
+                for (int i = ax; i < ax + aw; ++i)
+                    n += at (i, j) != other.at (i, j) ? 1 : 0;
+            return n;
+        }
+
+        unsigned long at (int sx, int sy) const
+        {
+            const auto index = (std::size_t) ((sy - y) * width + (sx - x));
+            return index < pixels.size() ? pixels[index] : 0;
+        }
+
+        int x, y, width, height;
+        std::vector<unsigned long> pixels;
+    };
+}
+
+// At a large size the main menu reaches past the Save-as chooser that its item opens. When the
+// menu closes, what it covered beside the chooser is drawn again at once, not only when the pointer
+// next passes over it.
+TEST_F (EditorInHost, TheClosedMenuLeavesNothingBesideTheChooser)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    // At this size the menu reaches down to the editor's bottom bar, while the chooser (600 x 500
+    // at most, centred) ends 50 pixels above the editor's bottom. The screen is 1280 wide.
+    SettingsHome settings;
+    settings.writeWindowSize (1608, 600);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+
+    {
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        editor.pump (300);
+        const auto withEditor = pointer.mappedWindows();
+        const ScreenPixels before (0, 0, 1280, 600);
+
+        const auto menu = openMainMenu (pointer, editor, 612, 20, withEditor);
+        ASSERT_GT (menu.h, 0) << "the main menu did not open and settle";
+
+        // The menu's lowest rows inside the editor, below the chooser to come.
+        const int bottom = std::min (menu.y + menu.h, 600);
+        ASSERT_GT (bottom, 570) << "the menu does not reach below the chooser";
+        const Pointer::Area strip { menu.x, bottom - 16, std::min (menu.w, 1280 - menu.x), 16 };
+        ASSERT_GT (ScreenPixels (0, 0, 1280, 600).differences (before, strip.x, strip.y, strip.w, strip.h), 0)
+            << "the menu does not show there";
+
+        // Save as..., the second item (items are 7.5 % of the editor's height).
+        const int itemHeight = (int) (0.075f * 600.0f);
+        ASSERT_TRUE (clickMenuItem (pointer, editor, menu.x + menu.w / 2, menu.y + itemHeight + itemHeight / 2, withEditor))
+            << "the menu stayed";
+        const bool chooserShown = pumpUntil (editor, [&]
+        {
+            return ScreenPixels (0, 0, 1280, 600).differences (before, 1280 / 2 - 100, 300, 200, 1) > 100;
+        });
+        EXPECT_TRUE (chooserShown) << "no chooser was drawn";
+
+        // The pointer rests inside the chooser; the host keeps calling idle.
+        editor.pump (500);
+        EXPECT_EQ (ScreenPixels (0, 0, 1280, 600).differences (before, strip.x, strip.y, strip.w, strip.h), 0)
+            << "parts of the closed menu stay on screen";
+
+        // Cancel, at the chooser's bottom right, so that the editor closes as a user leaves it.
+        pointer.clickAt (1104 - 138, 550 - 23, [&] { editor.pump (100); });
+        editor.pump (200);
+        editor.close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }

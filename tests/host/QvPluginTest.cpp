@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace qvhost;
 
@@ -159,6 +161,47 @@ TEST_F (QvPlugin, ChunkSurvivesSaveLoadSave)
     EXPECT_EQ (fresh.getChunk(), first);
     for (const auto& [index, value] : kChunkTestValues)
         EXPECT_NEAR (fresh.getParameter (index), value, 1e-6f) << "parameter " << index;
+}
+
+// A state the host restores itself, as a project or as a program, tells the host nothing: neither
+// while it loads nor through what the plug-in's timers apply after it. Otherwise every project
+// reads as modified right after it is opened.
+TEST_F (QvPlugin, RestoredChunkTellsTheHostNothing)
+{
+    std::vector<std::uint8_t> saved;
+    {
+        VstHost host;
+        auto& source = load (host);
+        for (const auto& [index, value] : kChunkTestValues)
+            source.setParameter (index, value);
+        saved = source.getChunk();
+    }
+
+    for (const int isProgram : { 0, 1 })
+    {
+        SCOPED_TRACE (isProgram != 0 ? "program chunk" : "bank chunk");
+        VstHost host;
+        auto& plugin = load (host);
+        host.transport().play();
+        host.run (4800);
+        const auto before = plugin.automationCount();
+
+        auto copy = saved;
+        plugin.dispatch (vst::effSetChunk, isProgram, static_cast<vst::VstIntPtr> (copy.size()), copy.data());
+
+        // The plug-in's own message thread runs its timers meanwhile.
+        for (int i = 0; i < 40; ++i)
+        {
+            host.run (480);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        EXPECT_EQ (plugin.automationCount(), before) << "the first call is for parameter "
+                                                      << (plugin.automation().empty() ? -1 : plugin.automation().front().index);
+        for (const auto& [index, value] : kChunkTestValues)
+            EXPECT_NEAR (plugin.getParameter (index), value, 1e-6f) << "parameter " << index;
+        EXPECT_EQ (plugin.getChunk(), saved);
+    }
 }
 
 TEST_F (QvPlugin, LoadsAndUnloadsTwiceInOneProcess)

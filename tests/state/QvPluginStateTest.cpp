@@ -235,6 +235,127 @@ TEST (QvPluginState, ChunkCallsFromAHostThreadRunBesideTheMessageThread)
 //==============================================================================
 namespace
 {
+    // The framework's VST2 wrapper as a processor sees it: its play head and its listener, which
+    // tells the host of every parameter change as an edit.
+    struct FakeVstHost : juce::AudioPlayHead, juce::AudioProcessorListener
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return {}; }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++edits; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++otherNotices; }
+
+        std::atomic<int> edits { 0 }, otherNotices { 0 };
+    };
+
+    // What an open editor's controls are: listeners of the parameters themselves.
+    struct ParameterWatcher : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> changes { 0 };
+    };
+
+    // A processor built as the VST2 wrapper builds it, with the wrapper's listener attached.
+    struct ProcessorInVstHost
+    {
+        ProcessorInVstHost()
+            : processor ([]
+              {
+                  juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST);
+                  auto p = std::make_unique<QvwobfreeAudioProcessor>();
+                  juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+                  return p;
+              }())
+        {
+            processor->setPlayHead (&host);
+            processor->addListener (&host);
+        }
+
+        ~ProcessorInVstHost()
+        {
+            processor->removeListener (&host);
+            processor->setPlayHead (nullptr);
+        }
+
+        FakeVstHost host;
+        std::unique_ptr<QvwobfreeAudioProcessor> processor;
+    };
+}
+
+// A state the host restores itself (a project, or a program) is no edit of the user's: the host
+// hears of none of its values, then or when the timers have run, while the parameters' own
+// listeners hear them all and a later edit reaches the host again.
+TEST (QvPluginState, AStateTheHostRestoresIsNoEditForTheHost)
+{
+    const auto full = makeFullState();
+    QvwobfreeAudioProcessor source;
+    ASSERT_TRUE (source.readStateXml (full.get()));
+    const auto chunk = chunkOf (source);
+
+    for (const bool asProgram : { false, true })
+    {
+        SCOPED_TRACE (asProgram ? "program" : "project");
+        ProcessorInVstHost h;
+        auto& p = *h.processor;
+        ParameterWatcher watcher;
+        auto* watched = p.getParameters()[indexOf (p, "t1_b1_v1")];
+        watched->addListener (&watcher);
+
+        if (asProgram)
+            p.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+        else
+            applyChunk (p, chunk);
+        qvtest::settleTimers (p);
+
+        EXPECT_EQ (h.host.edits.load(), 0);
+        EXPECT_EQ (chunkOf (p), chunk);
+        EXPECT_GT (watcher.changes.load(), 0) << "an open editor would not show the restored value";
+
+        set (p, "t1_b1_v1", 0.125f);
+        EXPECT_EQ (h.host.edits.load(), 1) << "the host stopped hearing edits after the restore";
+        watched->removeListener (&watcher);
+    }
+}
+
+// Loads the user makes in the editor change the project, and the host hears of them.
+TEST (QvPluginState, LoadsTheUserMakesStillTellTheHost)
+{
+    const auto full = makeFullState();
+    QvwobfreeAudioProcessor source;
+    ASSERT_TRUE (source.readStateXml (full.get()));
+    const auto chunk = chunkOf (source);
+    juce::String text;
+    source.getStateAsText (text);
+
+    using Step = std::function<void (QvwobfreeAudioProcessor&)>;
+    const Step restore = [&] (auto& p) { applyChunk (p, chunk); };
+    struct Case { const char* name; Step prepare, load; };
+    const Case cases[] = {
+        { "preset", {}, [&] (auto& p) { ASSERT_TRUE (p.readStateXml (full.get())); } },
+        { "paste", {}, [&] (auto& p) { ASSERT_TRUE (p.setStateFromText (text)); } },
+        { "initialise", restore, [] (auto& p) { p.initializeAllParameters(); } },
+        { "undo", restore, [] (auto& p) { p.undo(); } },
+        { "redo", [&] (auto& p) { restore (p); closeUndoStep (p); p.undo(); }, [] (auto& p) { p.redo(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorInVstHost h;
+        auto& p = *h.processor;
+        if (c.prepare)
+            c.prepare (p);
+        closeUndoStep (p);
+
+        const int before = h.host.edits.load();
+        c.load (p);
+        closeUndoStep (p);
+        EXPECT_GT (h.host.edits.load(), before);
+    }
+}
+
+//==============================================================================
+namespace
+{
     struct BadInput
     {
         const char* name;

@@ -152,21 +152,7 @@ TEST_F (MainPanel, TopBarButtonsReachTheEditor)
     ASSERT_TRUE (pumpUntil ([&] { return parameterValue (*processor, "t1_b1_stp1") == 1.0f; }));
 }
 
-namespace
-{
-    template <typename T>
-    T* findDescendant (juce::Component& root, const std::function<bool (T&)>& match)
-    {
-        for (auto* child : root.getChildren())
-        {
-            if (auto* t = dynamic_cast<T*> (child); t != nullptr && match (*t))
-                return t;
-            if (auto* found = findDescendant<T> (*child, match))
-                return found;
-        }
-        return nullptr;
-    }
-}
+using qvtest::findDescendant;
 
 // Choosing "Size 5" in the size box of track 3, block 2: the box's own parameter changes and the
 // main panel carries the count to that block's step grid.

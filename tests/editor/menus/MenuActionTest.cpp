@@ -9,6 +9,21 @@ namespace
     {
         using QvParamBase::stateLoading;
     };
+
+    // This process's children by state, read from /proc: "Z" for finished ones nobody reaped.
+    int childrenOfThisProcess (bool defunct)
+    {
+        int count = 0;
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            // pid (name) state ppid ...
+            const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+            if (fields.size() > 1 && fields[1].getIntValue() == (int) getpid() && (fields[0] == "Z") == defunct)
+                ++count;
+        }
+        return count;
+    }
 }
 
 TEST (QvMenuActions, InitializeResetsParametersAndNamesTheState)
@@ -119,6 +134,76 @@ TEST (QvMenuActions, TheRealFolderOpenerPassesThePathAsOneArgumentWithoutAShell)
     EXPECT_EQ (lines[0], juce::String ("1"));
     EXPECT_EQ (lines[1], hostile.getFullPathName());
     EXPECT_FALSE (root["pwned"].exists());
+}
+
+// The desktop's opener may run as long as the browser it started: whether it ends at once, still
+// runs when the next one starts, or outlives the editor, it never stays behind as a defunct child
+// of the host.
+TEST (QvMenuActions, OpenersLeaveTheHostNoDefunctChild)
+{
+    TempFolder root;
+    const auto bin = root["bin"];
+    bin.createDirectory();
+    const auto log = root["opened.txt"];
+    const auto hold = root["hold"];
+    // A stand-in for the desktop's opener: waits while the hold file exists, then notes its argument.
+    const auto script = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\nwhile [ -e '" + hold.getFullPathName() + "' ]; do sleep 0.02; done\n"
+                                         "printf '%s\\n' \"$1\" >> '" + log.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (script.setExecutePermission (true));
+
+    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    setenv ("PATH", (bin.getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+
+    // What the user opens and the one argument the opener gets for it.
+    struct Opening { std::function<void (QvMenuDesktop&)> open; juce::String argument; };
+    const Opening link { [] (QvMenuDesktop& d) { d.openLink (juce::URL (H::kHomePageUrl)); }, H::kHomePageUrl };
+    const Opening folder { [&] (QvMenuDesktop& d) { EXPECT_TRUE (d.openFolder (root.folder)); }, root.folder.getFullPathName() };
+    struct Case { const char* name; std::vector<Opening> steps; bool heldUntilClosed; };
+    const Case cases[] = {
+        { "a link", { link }, false },
+        { "the preset folder", { folder }, false },
+        { "the folder twice, the first still open as the second starts", { folder, folder }, false },
+        { "a link, still open when the editor closes", { link }, true },
+        { "the folder, still open when the editor closes", { folder }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.deleteFile();
+        hold.create();
+        const int defunctBefore = childrenOfThisProcess (true);
+        juce::StringArray expected;
+        for (const auto& step : c.steps)
+            expected.add (step.argument);
+        auto openersDone = [&]
+        {
+            return qvtest::pumpUntil ([&]
+            {
+                juce::StringArray lines;
+                lines.addLines (log.loadFileAsString().trimEnd());
+                return lines == expected && childrenOfThisProcess (false) == 0;
+            });
+        };
+        {
+            QvMenuDesktop desktop;
+            for (const auto& step : c.steps)
+            {
+                step.open (desktop);
+                qvtest::pumpMessages (50);
+            }
+            if (! c.heldUntilClosed)
+            {
+                hold.deleteFile();
+                ASSERT_TRUE (openersDone()) << "the openers did not run";
+            }
+        }
+        hold.deleteFile();
+        ASSERT_TRUE (openersDone()) << "the openers did not run";
+        EXPECT_EQ (childrenOfThisProcess (true), defunctBefore);
+    }
+    setenv ("PATH", savedPath.toRawUTF8(), 1);
 }
 
 TEST (QvMenuActions, LinksAboutAndWindowSize)

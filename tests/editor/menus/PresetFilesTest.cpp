@@ -348,6 +348,44 @@ TEST (QvPresetFiles, SaveAsWritesTheArchiveAndNamesThePreset)
     EXPECT_EQ (f.root["Elsewhere"].getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
+// The chooser is given a start that is no folder as a file name in its parent: a missing preset
+// folder is made first, parents and all, and one that cannot be made stops the save with the box.
+TEST (QvPresetFiles, SaveAsMakesAMissingPresetFolderFirst)
+{
+    struct Case { const char* folder; bool made; };
+    const Case cases[] = {
+        { "Documents/QV-Plugins/QV-WOB_free", true },
+        { "plain/QV-WOB_free", false },  // under a regular file
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.folder);
+        PresetFixture f;
+        writeFile (f.root["plain"], textBlock ("a file"));
+        const auto folder = f.root[c.folder];
+        f.p.presetFolderValue = folder.getFullPathName();
+        f.p.lastSaveFolder = {};
+
+        f.h.handleMenuItem (H::kMenuSaveAs);
+
+        if (c.made)
+        {
+            EXPECT_TRUE (folder.isDirectory());
+            ASSERT_EQ (f.h.desktop->choosers.size(), 1u);
+            EXPECT_EQ (f.h.desktop->choosers[0].start, folder);
+            EXPECT_TRUE (f.h.desktop->messages.isEmpty());
+            f.h.desktop->choose (folder.getChildFile ("First"));
+            EXPECT_TRUE (folder.getChildFile ("First.zip").existsAsFile());
+        }
+        else
+        {
+            EXPECT_TRUE (f.h.desktop->choosers.empty());
+            EXPECT_EQ (f.h.desktop->messages, juce::StringArray ("Preset could not be saved"));
+        }
+    }
+}
+
 TEST (QvPresetFiles, SaveAsOntoAnArchiveReplacesItWithAValidPreset)
 {
     // The chosen file is the archive itself: after the question the result is a proper preset,

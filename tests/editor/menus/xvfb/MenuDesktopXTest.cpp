@@ -20,6 +20,9 @@ namespace
             editor->setTopLeftPosition (40, 40);
             editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
             editor->setVisible (true);
+            // The editor's window has the keyboard, as a host window the user clicked: on Linux the
+            // framework's menus close themselves within moments while no window of the process has it.
+            editor->toFront (true);
             qvtest::pumpMessages (50);
         }
 
@@ -37,6 +40,18 @@ namespace
 
         static int desktopWindows() { return juce::Desktop::getInstance().getNumComponents(); }
 
+        // The desktop window opened last, other than the editor: the framework moves the editor to
+        // the end of its desktop list when a stacking change of its X window arrives, and one can
+        // arrive after a menu has opened.
+        juce::Component* newestWindowBesideTheEditor() const
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (auto* c = desktop.getComponent (i); c != editor.get())
+                    return c;
+            return nullptr;
+        }
+
         std::unique_ptr<QvwobfreeAudioProcessorEditor> editor;
     };
 }
@@ -47,7 +62,8 @@ TEST_F (RealDesktop, MenuOpensUnderItsButtonAndADismissAnswersNothing)
     editor->buttonClicked (&bar (QvPluginMenuPanel::menuButton));
     ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000));
 
-    auto* menuWindow = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
+    auto* menuWindow = newestWindowBesideTheEditor();
+    ASSERT_NE (menuWindow, nullptr);
     const auto buttonArea = bar (QvPluginMenuPanel::menuButton).getScreenBounds();
     EXPECT_GE (menuWindow->getScreenY(), buttonArea.getY());
     EXPECT_GE (menuWindow->getWidth(), (int) (0.23f * (float) editor->getWidth()));
@@ -185,6 +201,51 @@ TEST_F (RealDesktop, ChooserIsDrawnInsideTheEditorAndCloseDropsIt)
     EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
+// On a new machine the default preset folder does not exist yet: the first Save as opens the
+// framework's chooser inside it with no name filled in, and the name typed there lands in it.
+TEST_F (RealDesktop, FirstSaveAsOnANewMachineWritesIntoTheDefaultPresetFolder)
+{
+    qvmenus::TempFolder home;
+    struct ScopedHome
+    {
+        explicit ScopedHome (const juce::File& f) { setenv ("HOME", f.getFullPathName().toRawUTF8(), 1); }
+        ~ScopedHome() { setenv ("HOME", saved.toRawUTF8(), 1); }
+        const juce::String saved = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    } scopedHome (home.folder);
+
+    const auto folder = PluginSettingState::getDefaultPresetFolder();
+    ASSERT_TRUE (folder.isAChildOf (home.folder));
+    ASSERT_FALSE (folder.exists());
+    processor->presetFolderValue = folder.getFullPathName();
+    processor->lastSaveFolder = {};
+
+    editor->handleMenuItem (H::kMenuSaveAs);
+    juce::FileChooserDialogBox* box = nullptr;
+    ASSERT_TRUE (qvtest::pumpUntil ([&]
+    {
+        for (auto* c : editor->getChildren())
+            if (auto* b = dynamic_cast<juce::FileChooserDialogBox*> (c))
+                box = b;
+        return box != nullptr;
+    }, 3000));
+
+    auto* browser = qvtest::findDescendant<juce::FileBrowserComponent> (*box);
+    auto* name = qvtest::findDescendant<juce::TextEditor> (*box);
+    ASSERT_NE (browser, nullptr);
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (browser->getRoot().getFullPathName(), folder.getFullPathName());
+    EXPECT_EQ (name->getText(), juce::String());
+
+    name->setText ("First");
+    auto* save = qvtest::findDescendant<juce::Button> (*box, [] (juce::Button& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return folder.getChildFile ("First.zip").existsAsFile(); }, 3000))
+        << "the preset was not written into the preset folder";
+    EXPECT_EQ (processor->getPresetName(), juce::String ("First"));
+    EXPECT_EQ (folder.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
 TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
 {
     editor->handleMenuItem (H::kMenuSetPresetFolder);
@@ -227,7 +288,7 @@ TEST_F (RealDesktop, OutputNoteWindowOpensOverTheEditorAndCloses)
     const int before = desktopWindows();
 
     editor->handleMenuItem (H::kMenuOpenNoteSetting);
-    auto* panel = dynamic_cast<QvWOB_TrkNotesSettingPanel*> (juce::Desktop::getInstance().getComponent (desktopWindows() - 1));
+    auto* panel = dynamic_cast<QvWOB_TrkNotesSettingPanel*> (newestWindowBesideTheEditor());
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (desktopWindows(), before + 1);
     EXPECT_EQ (panel->getPeer()->getStyleFlags() & (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable),
@@ -280,7 +341,8 @@ TEST_F (RealDesktop, PresetOutputNoteAndNumberMenusAsShown)
         ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() > before; }, 3000)) << row.png;
         qvtest::pumpMessages (20);
 
-        auto* menuWindow = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
+        auto* menuWindow = newestWindowBesideTheEditor();
+        ASSERT_NE (menuWindow, nullptr);
         const int itemHeight = (int) (row.heightFraction * (float) editor->getHeight());
         EXPECT_GE (menuWindow->getWidth(), (int) (row.widthFraction * (float) editor->getWidth())) << row.png;
         // The items stand in rows of the standard height (within the frame's border).
