@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "PluginSettingState.h"
+#include "QvClipboardOwner.h"
 #include "QvParamBase.h"
 
 class QvWOB_MainEngine;
@@ -83,6 +84,8 @@ private:
     int blockSize = 1;
     int preparedMaxBlockSize = 0;
     juce::CriticalSection engineLock;
+    // Shared by every instance in the process, so that a copy outlives the editor that made it.
+    juce::SharedResourcePointer<QvClipboardOwner> clipboard;
     // Sized in prepareToPlay so that the audio thread never allocates.
     juce::MidiBuffer scratchMidi;
 

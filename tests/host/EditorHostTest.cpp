@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "EditorWindow.h"
 #include "HostTestSupport.h"
+#include "../common/XSelectionReader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
+#include <thread>
 #include <vector>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +158,89 @@ namespace
     private:
         Display* display;
     };
+
+    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine draws
+    // late).
+    bool pumpUntil (EditorWindow& editor, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100 && ! done(); ++i)
+            editor.pump (30);
+        return done();
+    }
+
+    // Clicks the Menu button of the top bar (at 1260 x 470) and waits until the main menu has taken
+    // its place; its area, or a null area (a failure reported) when it did not open or settle.
+    Pointer::Area openMainMenu (EditorWindow& editor, Pointer& pointer,
+                                const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor)
+    {
+        pointer.clickAt (480, 16, [&] { editor.pump (60); });
+        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
+        {
+            ADD_FAILURE() << "the main menu did not open";
+            return {};
+        }
+        // A menu window can be mapped before it takes its final place and size: wait until two
+        // reads agree, so that a click lands on the item meant.
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        if (! pumpUntil (editor, [&]
+            {
+                const auto now = pointer.newWindow (withEditor);
+                const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+                menu = now;
+                return settled;
+            }))
+        {
+            ADD_FAILURE() << "the main menu did not settle";
+            return {};
+        }
+        editor.pump (100);
+        return menu;
+    }
+
+    // Clicks the open menu at height y; true once the menu has gone.
+    bool chooseMenuItemAt (EditorWindow& editor, Pointer& pointer, const Pointer::Area& menu, int y,
+                           const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor)
+    {
+        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
+        // polls, so a second click is allowed, as a hand would give one.
+        bool menuGone = false;
+        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        {
+            pointer.clickAt (menu.x + menu.w / 2, y, [&] { editor.pump (150); });
+            menuGone = pumpUntil (editor, [&] { return pointer.mappedWindows().size() == withEditor.size(); });
+        }
+        return menuGone;
+    }
+
+    // The state's XML on one line. The clipboard holds the framework's indented text of the element
+    // whose one-line text the chunk holds after its 8-byte header: line breaks with their
+    // indentation become one space before an attribute and nothing before a tag.
+    std::string oneLine (const std::string& text)
+    {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == '\r' || text[i] == '\n')
+            {
+                while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n' || text[i + 1] == ' '))
+                    ++i;
+                if (i + 1 < text.size() && text[i + 1] != '<')
+                    out += ' ';
+                continue;
+            }
+            if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == '<')
+                continue;
+            if (text[i] != 0)
+                out += text[i];
+        }
+        return out;
+    }
+
+    std::string chunkText (const std::vector<std::uint8_t>& chunk)
+    {
+        return chunk.size() > 8 ? oneLine (std::string (chunk.begin() + 8, chunk.end())) : std::string();
+    }
 
     std::string pluginOrSkip()
     {
@@ -355,40 +442,12 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
 
         const auto drawnBefore = pointer.screenSum (0, 0, 1260, 470);
 
-        // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
-        // draws late).
-        auto pumpUntil = [&] (const std::function<bool()>& done)
-        {
-            for (int i = 0; i < 100 && ! done(); ++i)
-                editor.pump (30);
-            return done();
-        };
-
         // Menu, then its last item (About).
-        pointer.clickAt (480, 16, [&] { editor.pump (60); });
-        ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
-        // A menu window can be mapped before it takes its final place and size: wait until two
-        // reads agree, so that the click lands on the last item.
-        auto menu = pointer.newWindow (withEditor);
-        editor.pump (60);
-        ASSERT_TRUE (pumpUntil ([&]
-        {
-            const auto now = pointer.newWindow (withEditor);
-            const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
-            menu = now;
-            return settled;
-        })) << "the main menu did not settle";
-        editor.pump (100);
-        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
-        // polls, so a second click is allowed, as a hand would give one.
-        bool menuGone = false;
-        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
-        {
-            pointer.clickAt (menu.x + menu.w / 2, menu.y + menu.h - 8, [&] { editor.pump (150); });
-            menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
-        }
-        EXPECT_TRUE (menuGone) << "the menu stayed, or the box is a window of its own";
-        EXPECT_TRUE (pumpUntil ([&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
+        const auto menu = openMainMenu (editor, pointer, withEditor);
+        ASSERT_GT (menu.h, 0);
+        EXPECT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h - 8, withEditor))
+            << "the menu stayed, or the box is a window of its own";
+        EXPECT_TRUE (pumpUntil (editor, [&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
 
         host.transport().play();
@@ -396,6 +455,76 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         editor.close();
     }
     EXPECT_EQ (pointer.mappedWindows().size(), before.size()) << "a dialog stayed on screen";
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// Copy to Clipboard from the main menu: the clipboard is the plug-in's at once, and another client
+// gets the whole state within a second, both while the host pumps effEditIdle and while the
+// host's pumping thread is the one waiting (as a Qt host's GUI thread does on each change). The
+// text stays when the editor closes, and goes with the plug-in.
+TEST_F (EditorInHost, CopyToClipboardIsAnsweredWhileTheHostWaits)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    qvtest::XSelectionReader reader;
+    ASSERT_TRUE (pointer.ok() && reader.ok());
+    reader.takeClipboard();
+    const auto earlierOwner = reader.owner();
+    const auto before = pointer.mappedWindows();
+
+    {
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        for (const auto& [index, value] : { std::pair { 12, 0.25f }, { 300, 0.75f }, { 1438, 0.5f } })
+            e.plugin->setParameter (index, value);
+        editor.pump (100);
+        const auto withEditor = pointer.mappedWindows();
+
+        // The third of the menu's ten 22-pixel items, which sit under five 10-pixel separators in
+        // all: 44 to 66 of 270 pixels, scaled with the editor.
+        const auto menu = openMainMenu (editor, pointer, withEditor);
+        ASSERT_GT (menu.h, 0);
+        ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h * 55 / 270, withEditor));
+        // At once, without a further event for the editor.
+        const auto owner = reader.owner();
+        EXPECT_TRUE (owner != None && owner != earlierOwner) << "the clipboard is not the plug-in's after Copy to Clipboard";
+
+        const auto state = chunkText (e.plugin->getChunk());
+        ASSERT_GT (state.size(), 1000u);
+
+        // The host keeps calling effEditIdle while another client reads.
+        qvtest::XSelectionReader::Result pumped;
+        std::atomic<bool> done { false };
+        std::thread other ([&] { pumped = reader.read ("UTF8_STRING", 15.0); done = true; });
+        while (! done)
+            editor.pump (15);
+        other.join();
+        EXPECT_TRUE (pumped.answered && oneLine (pumped.data) == state)
+            << pumped.data.size() << " bytes, " << state.size() << " in the chunk";
+        EXPECT_LT (pumped.seconds, 1.0);
+
+        // The thread that calls effEditIdle asks and waits, calling nothing meanwhile.
+        const auto blocked = reader.read ("UTF8_STRING", 15.0);
+        EXPECT_TRUE (blocked.answered && oneLine (blocked.data) == state) << blocked.data.size() << " bytes";
+        EXPECT_LT (blocked.seconds, 1.0);
+
+        std::cout << "clipboard: " << pumped.data.size() << " bytes in " << pumped.seconds * 1000.0
+                  << " ms with effEditIdle calls, " << blocked.seconds * 1000.0 << " ms without\n";
+
+        editor.close();
+        const auto afterClose = reader.read ("UTF8_STRING", 15.0);
+        EXPECT_TRUE (oneLine (afterClose.data) == state) << "the copy went with the editor";
+    }
+
+    EXPECT_EQ (reader.owner(), (Window) None) << "the clipboard outlived the plug-in";
+    EXPECT_EQ (pointer.mappedWindows().size(), before.size());
+    EXPECT_FALSE (hosttest::isMapped (path));
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
