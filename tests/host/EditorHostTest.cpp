@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -198,19 +199,42 @@ namespace
         return menu;
     }
 
-    // Clicks the open menu at height y; true once the menu has gone.
+    // Clicks the open menu at height y; true once the menu has gone. A click that chose the item
+    // (chosen says so) is not repeated while the menu closes, or it would land on the editor.
     bool chooseMenuItemAt (EditorWindow& editor, Pointer& pointer, const Pointer::Area& menu, int y,
-                           const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor)
+                           const std::function<bool()>& chosen = [] { return false; })
     {
-        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
-        // polls, so a second click is allowed, as a hand would give one.
-        bool menuGone = false;
-        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
+        // By its place: a tooltip can come and go meanwhile.
+        auto isGone = [&]
         {
-            pointer.clickAt (menu.x + menu.w / 2, y, [&] { editor.pump (150); });
-            menuGone = pumpUntil (editor, [&] { return pointer.mappedWindows().size() == withEditor.size(); });
+            const auto windows = pointer.mappedWindows();
+            return std::none_of (windows.begin(), windows.end(), [&] (const auto& w)
+            {
+                return w.second.x == menu.x && w.second.y == menu.y && w.second.w == menu.w && w.second.h == menu.h;
+            });
+        };
+
+        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
+        // polls, so a second click is allowed, as a hand would give one. A missed click can still
+        // choose the item at the next pointer move: the button is not pressed again then, or the
+        // press would land on the editor.
+        auto done = [&] { return isGone() || chosen(); };
+        const int x = menu.x + menu.w / 2;
+        for (int attempt = 0; attempt < 3 && ! done(); ++attempt)
+        {
+            pointer.moveTo (x, y - 3);
+            editor.pump (150);
+            pointer.moveTo (x, y);
+            editor.pump (150);
+            if (done())
+                break;
+            pointer.press();
+            editor.pump (150);
+            pointer.release();
+            editor.pump (150);
+            pumpUntil (editor, done);
         }
-        return menuGone;
+        return pumpUntil (editor, isGone);
     }
 
     // The state's XML on one line. The clipboard holds the framework's indented text of the element
@@ -445,7 +469,8 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         // Menu, then its last item (About).
         const auto menu = openMainMenu (editor, pointer, withEditor);
         ASSERT_GT (menu.h, 0);
-        EXPECT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h - 8, withEditor))
+        EXPECT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h - 8)
+                     && pointer.mappedWindows().size() == withEditor.size())
             << "the menu stayed, or the box is a window of its own";
         EXPECT_TRUE (pumpUntil (editor, [&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
@@ -481,8 +506,6 @@ TEST_F (EditorInHost, CopyToClipboardIsAnsweredWhileTheHostWaits)
         hosttest::OpenEditor e;
         ASSERT_NO_FATAL_FAILURE (e.open (path));
         auto& editor = *e.editor;
-        for (const auto& [index, value] : { std::pair { 12, 0.25f }, { 300, 0.75f }, { 1438, 0.5f } })
-            e.plugin->setParameter (index, value);
         editor.pump (100);
         const auto withEditor = pointer.mappedWindows();
 
@@ -490,7 +513,8 @@ TEST_F (EditorInHost, CopyToClipboardIsAnsweredWhileTheHostWaits)
         // all: 44 to 66 of 270 pixels, scaled with the editor.
         const auto menu = openMainMenu (editor, pointer, withEditor);
         ASSERT_GT (menu.h, 0);
-        ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h * 55 / 270, withEditor));
+        ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h * 55 / 270,
+                                       [&] { return reader.owner() != earlierOwner; }));
         // At once, without a further event for the editor.
         const auto owner = reader.owner();
         EXPECT_TRUE (owner != None && owner != earlierOwner) << "the clipboard is not the plug-in's after Copy to Clipboard";
