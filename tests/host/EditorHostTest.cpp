@@ -515,7 +515,8 @@ TEST_F (EditorInHost, CopyToClipboardIsAnsweredWhileTheHostWaits)
         ASSERT_GT (menu.h, 0);
         ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h * 55 / 270,
                                        [&] { return reader.owner() != earlierOwner; }));
-        // At once, without a further event for the editor.
+        // Taken with the item: no pointer move since the click, only the idle calls while the
+        // menu closed.
         const auto owner = reader.owner();
         EXPECT_TRUE (owner != None && owner != earlierOwner) << "the clipboard is not the plug-in's after Copy to Clipboard";
 
