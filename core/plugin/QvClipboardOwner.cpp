@@ -26,7 +26,7 @@ namespace
     uint32_t internAtom (xcb_connection_t* c, const char* name)
     {
         auto* reply = xcb_intern_atom_reply (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), nullptr);
-        const uint32_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        const uint32_t atom = reply != nullptr ? reply->atom : (uint32_t) XCB_ATOM_NONE;
         std::free (reply);
         return atom;
     }
