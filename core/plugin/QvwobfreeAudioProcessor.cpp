@@ -300,12 +300,12 @@ void QvwobfreeAudioProcessor::copyStateToClipboard()
 {
     juce::String text;
     getStateAsText (text);
-    juce::SystemClipboard::copyTextToClipboard (text);
+    clipboard->copyText (text);
 }
 
 bool QvwobfreeAudioProcessor::pasteStateFromClipboard()
 {
-    return setStateFromText (juce::SystemClipboard::getTextFromClipboard());
+    return setStateFromText (clipboard->pasteText());
 }
 
 void QvwobfreeAudioProcessor::flushParameterStateToTree()

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "PluginSettingState.h"
+#include "QvClipboardOwner.h"
 #include "QvHostListenerGate.h"
 #include "QvParamBase.h"
 
@@ -84,6 +85,8 @@ private:
     int blockSize = 1;
     int preparedMaxBlockSize = 0;
     juce::CriticalSection engineLock;
+    // Shared by every instance in the process, so that a copy outlives the editor that made it.
+    juce::SharedResourcePointer<QvClipboardOwner> clipboard;
     // Sized in prepareToPlay so that the audio thread never allocates.
     juce::MidiBuffer scratchMidi;
     QvHostListenerGate hostGate { *this };

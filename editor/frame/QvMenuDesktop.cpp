@@ -186,12 +186,12 @@ void QvMenuDesktop::openLink (const juce::URL& url)
 
 void QvMenuDesktop::copyText (const juce::String& text)
 {
-    juce::SystemClipboard::copyTextToClipboard (text);
+    clipboard->copyText (text);
 }
 
 juce::String QvMenuDesktop::pasteText()
 {
-    return juce::SystemClipboard::getTextFromClipboard();
+    return clipboard->pasteText();
 }
 
 void QvMenuDesktop::closeAll()

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "core/plugin/QvClipboardOwner.h"
+
 class QvEditorAlert;
 
 // Everything the menus need from the desktop: showing menus, message boxes and choosers, opening
@@ -50,6 +52,7 @@ private:
 
     std::unique_ptr<QvEditorAlert> alert;
     std::unique_ptr<juce::FileChooser> chooser;
+    juce::SharedResourcePointer<QvClipboardOwner> clipboard;
 
     JUCE_DECLARE_NON_COPYABLE (QvMenuDesktop)
 };

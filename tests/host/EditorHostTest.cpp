@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "EditorWindow.h"
 #include "HostTestSupport.h"
+#include "../common/XSelectionReader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
+#include <thread>
 #include <vector>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +159,114 @@ namespace
     private:
         Display* display;
     };
+
+    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine draws
+    // late).
+    bool pumpUntil (EditorWindow& editor, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100 && ! done(); ++i)
+            editor.pump (30);
+        return done();
+    }
+
+    // Clicks the Menu button of the top bar (by default where it is at 1260 x 470) and waits until
+    // the main menu has taken its place; its area, or a null area (a failure reported) when it did
+    // not open or settle.
+    Pointer::Area openMainMenu (EditorWindow& editor, Pointer& pointer,
+                                const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor,
+                                int buttonX = 480, int buttonY = 16)
+    {
+        pointer.clickAt (buttonX, buttonY, [&] { editor.pump (60); });
+        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
+        {
+            ADD_FAILURE() << "the main menu did not open";
+            return {};
+        }
+        // A menu window can be mapped before it takes its final place and size: wait until two
+        // reads agree, so that a click lands on the item meant.
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        if (! pumpUntil (editor, [&]
+            {
+                const auto now = pointer.newWindow (withEditor);
+                const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+                menu = now;
+                return settled;
+            }))
+        {
+            ADD_FAILURE() << "the main menu did not settle";
+            return {};
+        }
+        editor.pump (100);
+        return menu;
+    }
+
+    // Clicks the open menu at height y; true once the menu has gone. A click that chose the item
+    // (chosen says so) is not repeated while the menu closes, or it would land on the editor.
+    bool chooseMenuItemAt (EditorWindow& editor, Pointer& pointer, const Pointer::Area& menu, int y,
+                           const std::function<bool()>& chosen = [] { return false; })
+    {
+        // By its place: a tooltip can come and go meanwhile.
+        auto isGone = [&]
+        {
+            const auto windows = pointer.mappedWindows();
+            return std::none_of (windows.begin(), windows.end(), [&] (const auto& w)
+            {
+                return w.second.x == menu.x && w.second.y == menu.y && w.second.w == menu.w && w.second.h == menu.h;
+            });
+        };
+
+        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
+        // polls, so a second click is allowed, as a hand would give one. A missed click can still
+        // choose the item at the next pointer move: the button is not pressed again then, or the
+        // press would land on the editor.
+        auto done = [&] { return isGone() || chosen(); };
+        const int x = menu.x + menu.w / 2;
+        for (int attempt = 0; attempt < 3 && ! done(); ++attempt)
+        {
+            pointer.moveTo (x, y - 3);
+            editor.pump (150);
+            pointer.moveTo (x, y);
+            editor.pump (150);
+            if (done())
+                break;
+            pointer.press();
+            editor.pump (150);
+            pointer.release();
+            editor.pump (150);
+            pumpUntil (editor, done);
+        }
+        return pumpUntil (editor, isGone);
+    }
+
+    // The state's XML on one line. The clipboard holds the framework's indented text of the element
+    // whose one-line text the chunk holds after its 8-byte header: line breaks with their
+    // indentation become one space before an attribute and nothing before a tag.
+    std::string oneLine (const std::string& text)
+    {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == '\r' || text[i] == '\n')
+            {
+                while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n' || text[i + 1] == ' '))
+                    ++i;
+                if (i + 1 < text.size() && text[i + 1] != '<')
+                    out += ' ';
+                continue;
+            }
+            if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == '<')
+                continue;
+            if (text[i] != 0)
+                out += text[i];
+        }
+        return out;
+    }
+
+    std::string chunkText (const std::vector<std::uint8_t>& chunk)
+    {
+        return chunk.size() > 8 ? oneLine (std::string (chunk.begin() + 8, chunk.end())) : std::string();
+    }
 
     std::string pluginOrSkip()
     {
@@ -331,55 +444,6 @@ TEST_F (EditorInHost, TwoEditorsClosedWhileRunningAndWithMenusOpen)
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
-namespace
-{
-    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
-    // draws late).
-    bool pumpUntil (EditorWindow& editor, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 100 && ! done(); ++i)
-            editor.pump (30);
-        return done();
-    }
-
-    using Windows = std::vector<std::pair<unsigned long, Pointer::Area>>;
-
-    // Clicks the Menu button and waits for the menu's window to take its final place and size (it
-    // can be mapped before), so that a click lands on the item meant; a null area when it did not.
-    Pointer::Area openMainMenu (Pointer& pointer, EditorWindow& editor, int x, int y, const Windows& withEditor)
-    {
-        pointer.clickAt (x, y, [&] { editor.pump (60); });
-        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
-            return {};
-
-        auto menu = pointer.newWindow (withEditor);
-        editor.pump (60);
-        const bool settled = pumpUntil (editor, [&]
-        {
-            const auto now = pointer.newWindow (withEditor);
-            const bool same = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
-            menu = now;
-            return same;
-        });
-        editor.pump (100);
-        return settled ? menu : Pointer::Area {};
-    }
-
-    // Clicks an item of the open menu; true once the menu has closed. The menu polls the button at
-    // 20 Hz; on a loaded machine a click can fall between two polls, so a second click is allowed,
-    // as a hand would give one.
-    bool clickMenuItem (Pointer& pointer, EditorWindow& editor, int x, int y, const Windows& withEditor)
-    {
-        bool menuGone = false;
-        for (int attempt = 0; attempt < 3 && ! menuGone; ++attempt)
-        {
-            pointer.clickAt (x, y, [&] { editor.pump (150); });
-            menuGone = pumpUntil (editor, [&] { return pointer.mappedWindows().size() == withEditor.size(); });
-        }
-        return menuGone;
-    }
-}
-
 // The About box is drawn inside the editor: when the host closes the window with the box open,
 // no dialog stays behind on the screen.
 TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
@@ -405,9 +469,10 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         const auto drawnBefore = pointer.screenSum (0, 0, 1260, 470);
 
         // Menu, then its last item (About).
-        const auto menu = openMainMenu (pointer, editor, 480, 16, withEditor);
-        ASSERT_GT (menu.h, 0) << "the main menu did not open and settle";
-        EXPECT_TRUE (clickMenuItem (pointer, editor, menu.x + menu.w / 2, menu.y + menu.h - 8, withEditor))
+        const auto menu = openMainMenu (editor, pointer, withEditor);
+        ASSERT_GT (menu.h, 0);
+        EXPECT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h - 8)
+                     && pointer.mappedWindows().size() == withEditor.size())
             << "the menu stayed, or the box is a window of its own";
         EXPECT_TRUE (pumpUntil (editor, [&] { return pointer.screenSum (0, 0, 1260, 470) != drawnBefore; }))
             << "no box was drawn over the editor";
@@ -417,6 +482,76 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
         editor.close();
     }
     EXPECT_EQ (pointer.mappedWindows().size(), before.size()) << "a dialog stayed on screen";
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// Copy to Clipboard from the main menu: the clipboard is the plug-in's at once, and another client
+// gets the whole state within a second, both while the host pumps effEditIdle and while the
+// host's pumping thread is the one waiting (as a Qt host's GUI thread does on each change). The
+// text stays when the editor closes, and goes with the plug-in.
+TEST_F (EditorInHost, CopyToClipboardIsAnsweredWhileTheHostWaits)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    SettingsHome settings;
+    settings.writeWindowSize (1260, 470);
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    qvtest::XSelectionReader reader;
+    ASSERT_TRUE (pointer.ok() && reader.ok());
+    reader.takeClipboard();
+    const auto earlierOwner = reader.owner();
+    const auto before = pointer.mappedWindows();
+
+    {
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        auto& editor = *e.editor;
+        editor.pump (100);
+        const auto withEditor = pointer.mappedWindows();
+
+        // The third of the menu's ten 22-pixel items, which sit under five 10-pixel separators in
+        // all: 44 to 66 of 270 pixels, scaled with the editor.
+        const auto menu = openMainMenu (editor, pointer, withEditor);
+        ASSERT_GT (menu.h, 0);
+        ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h * 55 / 270,
+                                       [&] { return reader.owner() != earlierOwner; }));
+        // Taken with the item: no pointer move since the click, only the idle calls while the
+        // menu closed.
+        const auto owner = reader.owner();
+        EXPECT_TRUE (owner != None && owner != earlierOwner) << "the clipboard is not the plug-in's after Copy to Clipboard";
+
+        const auto state = chunkText (e.plugin->getChunk());
+        ASSERT_GT (state.size(), 1000u);
+
+        // The host keeps calling effEditIdle while another client reads.
+        qvtest::XSelectionReader::Result pumped;
+        std::atomic<bool> done { false };
+        std::thread other ([&] { pumped = reader.read ("UTF8_STRING", 15.0); done = true; });
+        while (! done)
+            editor.pump (15);
+        other.join();
+        EXPECT_TRUE (pumped.answered && oneLine (pumped.data) == state)
+            << pumped.data.size() << " bytes, " << state.size() << " in the chunk";
+        EXPECT_LT (pumped.seconds, 1.0);
+
+        // The thread that calls effEditIdle asks and waits, calling nothing meanwhile.
+        const auto blocked = reader.read ("UTF8_STRING", 15.0);
+        EXPECT_TRUE (blocked.answered && oneLine (blocked.data) == state) << blocked.data.size() << " bytes";
+        EXPECT_LT (blocked.seconds, 1.0);
+
+        std::cout << "clipboard: " << pumped.data.size() << " bytes in " << pumped.seconds * 1000.0
+                  << " ms with effEditIdle calls, " << blocked.seconds * 1000.0 << " ms without\n";
+
+        editor.close();
+        const auto afterClose = reader.read ("UTF8_STRING", 15.0);
+        EXPECT_TRUE (oneLine (afterClose.data) == state) << "the copy went with the editor";
+    }
+
+    EXPECT_EQ (reader.owner(), (Window) None) << "the clipboard outlived the plug-in";
+    EXPECT_EQ (pointer.mappedWindows().size(), before.size());
+    EXPECT_FALSE (hosttest::isMapped (path));
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
@@ -558,8 +693,8 @@ TEST_F (EditorInHost, TheClosedMenuLeavesNothingBesideTheChooser)
         const auto withEditor = pointer.mappedWindows();
         const ScreenPixels before (0, 0, 1280, 600);
 
-        const auto menu = openMainMenu (pointer, editor, 612, 20, withEditor);
-        ASSERT_GT (menu.h, 0) << "the main menu did not open and settle";
+        const auto menu = openMainMenu (editor, pointer, withEditor, 612, 20);
+        ASSERT_GT (menu.h, 0);
 
         // The menu's lowest rows inside the editor, below the chooser to come.
         const int bottom = std::min (menu.y + menu.h, 600);
@@ -570,8 +705,7 @@ TEST_F (EditorInHost, TheClosedMenuLeavesNothingBesideTheChooser)
 
         // Save as..., the second item (items are 7.5 % of the editor's height).
         const int itemHeight = (int) (0.075f * 600.0f);
-        ASSERT_TRUE (clickMenuItem (pointer, editor, menu.x + menu.w / 2, menu.y + itemHeight + itemHeight / 2, withEditor))
-            << "the menu stayed";
+        ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + itemHeight + itemHeight / 2)) << "the menu stayed";
         const bool chooserShown = pumpUntil (editor, [&]
         {
             return ScreenPixels (0, 0, 1280, 600).differences (before, 1280 / 2 - 100, 300, 200, 1) > 100;
