@@ -5,10 +5,10 @@
 set -euo pipefail
 
 want64=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-        juce-modules-source xvfb xauth x11-utils libxtst-dev ccache clang libclang-rt-14-dev file binutils)
+        juce-modules-source xvfb xauth x11-utils libxtst-dev libxcb1-dev openbox ccache clang libclang-rt-14-dev file binutils)
 want32=(g++-multilib libfreetype-dev:i386 libpng-dev:i386 libjpeg-dev:i386 zlib1g-dev:i386
         libx11-dev:i386 libxext-dev:i386 libxinerama-dev:i386 libxrandr-dev:i386
-        libxcursor-dev:i386 libxrender-dev:i386)
+        libxcursor-dev:i386 libxrender-dev:i386 libxcb1-dev:i386)
 # A real third-party VST2 plug-in for checking the host against something that is not ours.
 wantextra=(dpf-plugins-vst)
 
