@@ -1,0 +1,246 @@
+// Where the keyboard goes while the editor sits in the host's window, with and without a window
+// manager: clicks on controls leave it with the host, a text field being edited takes it and gives
+// it back, and what the user types arrives. Skipped without DISPLAY.
+
+#include "EditorTestSupport.h"
+#include "HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "EditorDesktop.h"
+
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+using hosttest::Pointer;
+using hosttest::SettingsHome;
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    // Editor-relative points at the first-opening size (882 x 329).
+    struct Point { int x, y; };
+    constexpr Point kStepCell { 47, 281 };     // track 1, block 1, step 1
+    constexpr Point kTrack2Tab { 93, 40 };     // the multi-slider window's "Trk2" button
+    constexpr Point kNameLabel { 777, 291 };   // track 1's instrument name
+    constexpr Point kMenuButton { 338, 11 };
+    constexpr Point kFileField { 450, 258 };   // the Save-as chooser's file name
+    constexpr Point kSaveButton { 688, 297 };
+
+    // openbox on the test's display, for as long as the object lives.
+    class WindowManager
+    {
+    public:
+        WindowManager()
+        {
+            char name[] = "openbox";
+            char* argv[] = { name, nullptr };
+            if (posix_spawnp (&pid, name, nullptr, nullptr, argv, environ) != 0)
+                pid = 0;
+        }
+
+        ~WindowManager()
+        {
+            if (pid > 0)
+            {
+                kill (pid, SIGTERM);
+                waitpid (pid, nullptr, 0);
+            }
+        }
+
+        // True once the manager announces itself on the root window.
+        bool waitUntilRunning()
+        {
+            auto* d = XOpenDisplay (nullptr);
+            if (d == nullptr || pid <= 0)
+                return false;
+
+            const Atom check = XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False);
+            bool running = false;
+            for (int i = 0; i < 100 && ! running; ++i)
+            {
+                Atom type = None;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* data = nullptr;
+                running = XGetWindowProperty (d, DefaultRootWindow (d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                              &items, &after, &data) == Success && items == 1;
+                if (data != nullptr)
+                    XFree (data);
+                if (! running)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            }
+            XCloseDisplay (d);
+            return running;
+        }
+
+    private:
+        pid_t pid = 0;
+    };
+
+    std::string stateText (qvhost::HostedPlugin& plugin)
+    {
+        const auto chunk = plugin.getChunk();
+        return std::string (chunk.begin(), chunk.end());
+    }
+}
+
+// The parameter: whether a window manager runs.
+class KeyboardInHost : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (! hosttest::requireDisplay())
+            GTEST_SKIP() << "no DISPLAY";
+        if (! hosttest::fileExists (path))
+            GTEST_SKIP() << "no plug-in";
+        ASSERT_TRUE (pointer.ok());
+
+        if (GetParam())
+        {
+            manager = std::make_unique<WindowManager>();
+            ASSERT_TRUE (manager->waitUntilRunning()) << "openbox did not start (the set-up installs it)";
+        }
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+    }
+
+    // Opens the editor and gives the host's window the keyboard, as a host does that was clicked.
+    void openEditor (hosttest::OpenEditor& e)
+    {
+        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        e.editor->pump (300);
+        host = e.editor->nativeWindow();
+        pointer.setFocus (host);
+        e.editor->pump (100);
+        origin = pointer.screenOrigin (host);
+    }
+
+    void click (hosttest::OpenEditor& e, Point p, int settleMs = 300)
+    {
+        pointer.clickAt (origin.first + p.x, origin.second + p.y, [&] { e.editor->pump (60); });
+        e.editor->pump (settleMs);
+    }
+
+    void type (hosttest::OpenEditor& e, const std::string& text)
+    {
+        pointer.type (text, [&] { e.editor->pump (40); });
+    }
+
+    const std::string path = hosttest::qvPluginX64();
+    Pointer pointer;
+    std::unique_ptr<WindowManager> manager;
+    Window host = 0;
+    std::pair<int, int> origin;
+};
+
+TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilReturn)
+{
+    hosttest::StderrCapture capture;
+
+    // Fresh openings: the keyboard must not stick to a state an earlier one left.
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        SettingsHome settings;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (openEditor (e));
+
+        click (e, kStepCell);
+        EXPECT_FALSE (pointer.focusIsInside (host)) << "a click on a step cell took the keyboard";
+        click (e, kTrack2Tab);
+        EXPECT_FALSE (pointer.focusIsInside (host)) << "a click on a button took the keyboard";
+
+        click (e, kNameLabel);
+        EXPECT_TRUE (pointer.focusIsInside (host)) << "the name field did not take the keyboard";
+        const auto name = "name" + std::to_string (attempt);
+        type (e, name);
+        pointer.key (XK_Return);
+        e.editor->pump (300);
+        EXPECT_FALSE (pointer.focusIsInside (host)) << "Return did not give the keyboard back";
+        EXPECT_NE (stateText (*e.plugin).find ("instname_trk1=\"" + name + "\""), std::string::npos)
+            << "the typed name did not arrive";
+        e.editor->close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+TEST_P (KeyboardInHost, TheSaveAsFileNameTakesWhatIsTyped)
+{
+    hosttest::StderrCapture capture;
+
+    for (int attempt = 1; attempt <= 2; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        SettingsHome settings;
+        // The preset folder lies in the documents folder of this home.
+        const auto home = settings.root() / "home";
+        fs::create_directories (home);
+        const std::string savedHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+        setenv ("HOME", home.c_str(), 1);
+
+        {
+            hosttest::OpenEditor e;
+            ASSERT_NO_FATAL_FAILURE (openEditor (e));
+            auto& editor = *e.editor;
+            auto pumpUntil = [&] (const std::function<bool()>& done)
+            {
+                for (int i = 0; i < 100 && ! done(); ++i)
+                    editor.pump (30);
+                return done();
+            };
+
+            // Menu, then its second item, "Save as...", once the menu window has settled.
+            const auto withEditor = pointer.mappedWindows();
+            click (e, kMenuButton, 100);
+            ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
+            auto menu = pointer.newWindow (withEditor);
+            ASSERT_TRUE (pumpUntil ([&]
+            {
+                const auto now = pointer.newWindow (withEditor);
+                const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+                menu = now;
+                return settled;
+            })) << "the main menu did not settle";
+            bool menuGone = false;
+            for (int i = 0; i < 3 && ! menuGone; ++i)
+            {
+                pointer.clickAt (menu.x + 40, menu.y + 35, [&] { editor.pump (150); });
+                menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
+            }
+            ASSERT_TRUE (menuGone) << "the menu stayed open";
+            editor.pump (500);
+
+            click (e, kFileField);
+            EXPECT_TRUE (pointer.focusIsInside (host)) << "the file name field did not take the keyboard";
+            pointer.key (XK_a, true);
+            const auto name = "typed" + std::to_string (attempt);
+            type (e, name);
+            click (e, kSaveButton, 800);
+            EXPECT_FALSE (pointer.focusIsInside (host)) << "closing the chooser did not give the keyboard back";
+
+            bool saved = false;
+            for (const auto& f : fs::recursive_directory_iterator (home))
+                saved = saved || f.path().filename() == name + ".zip";
+            EXPECT_TRUE (saved) << "no preset named " << name << " was written";
+            editor.close();
+        }
+        setenv ("HOME", savedHome.c_str(), 1);
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManager, KeyboardInHost, ::testing::Values (false, true),
+                          [] (const ::testing::TestParamInfo<bool>& p) { return p.param ? "Openbox" : "NoManager"; });
