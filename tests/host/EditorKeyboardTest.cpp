@@ -139,6 +139,15 @@ protected:
         pointer.type (text, [&] { e.editor->pump (40); });
     }
 
+    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine
+    // answers late).
+    static bool pumpUntil (hosttest::OpenEditor& e, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 150 && ! done(); ++i)
+            e.editor->pump (30);
+        return done();
+    }
+
     const std::string path = hosttest::qvPluginX64();
     Pointer pointer;
     std::unique_ptr<WindowManager> manager;
@@ -146,14 +155,23 @@ protected:
     std::pair<int, int> origin;
 };
 
-TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilReturn)
+TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilTheEditEnds)
 {
     hosttest::StderrCapture capture;
 
-    // Fresh openings: the keyboard must not stick to a state an earlier one left.
-    for (int attempt = 1; attempt <= 3; ++attempt)
+    // Each in a fresh opening: the keyboard must not stick to a state an earlier one left.
+    enum class Ending { returnKey, escapeKey, clickElsewhere };
+    struct Case { Ending ending; const char* why; bool keepsName; };
+    const Case cases[] = {
+        { Ending::returnKey, "Return", true },
+        { Ending::escapeKey, "Escape", false },
+        { Ending::clickElsewhere, "a click on a step cell", true },
+    };
+
+    int attempt = 0;
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (attempt);
+        SCOPED_TRACE (c.why);
         SettingsHome settings;
         hosttest::OpenEditor e;
         ASSERT_NO_FATAL_FAILURE (openEditor (e));
@@ -164,14 +182,19 @@ TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilRetur
         EXPECT_FALSE (pointer.focusIsInside (host)) << "a click on a button took the keyboard";
 
         click (e, kNameLabel);
-        EXPECT_TRUE (pointer.focusIsInside (host)) << "the name field did not take the keyboard";
-        const auto name = "name" + std::to_string (attempt);
+        EXPECT_TRUE (pumpUntil (e, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
+        const auto name = "name" + std::to_string (++attempt);
         type (e, name);
-        pointer.key (XK_Return);
-        e.editor->pump (300);
-        EXPECT_FALSE (pointer.focusIsInside (host)) << "Return did not give the keyboard back";
-        EXPECT_NE (stateText (*e.plugin).find ("instname_trk1=\"" + name + "\""), std::string::npos)
-            << "the typed name did not arrive";
+        switch (c.ending)
+        {
+            case Ending::returnKey:      pointer.key (XK_Return); break;
+            case Ending::escapeKey:      pointer.key (XK_Escape); break;
+            case Ending::clickElsewhere: click (e, kStepCell); break;
+        }
+        EXPECT_TRUE (pumpUntil (e, [&] { return ! pointer.focusIsInside (host); })) << c.why << " did not give the keyboard back";
+        e.editor->pump (100);
+        EXPECT_EQ (stateText (*e.plugin).find ("instname_trk1=\"" + name + "\"") != std::string::npos, c.keepsName)
+            << "the typed name did not arrive, or arrived though the edit was cancelled";
         e.editor->close();
     }
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
@@ -195,19 +218,14 @@ TEST_P (KeyboardInHost, TheSaveAsFileNameTakesWhatIsTyped)
             hosttest::OpenEditor e;
             ASSERT_NO_FATAL_FAILURE (openEditor (e));
             auto& editor = *e.editor;
-            auto pumpUntil = [&] (const std::function<bool()>& done)
-            {
-                for (int i = 0; i < 100 && ! done(); ++i)
-                    editor.pump (30);
-                return done();
-            };
 
             // Menu, then its second item, "Save as...", once the menu window has settled.
             const auto withEditor = pointer.mappedWindows();
+            const auto drawn = pointer.screenSum (origin.first, origin.second, editor.width(), editor.height());
             click (e, kMenuButton, 100);
-            ASSERT_TRUE (pumpUntil ([&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
+            ASSERT_TRUE (pumpUntil (e, [&] { return pointer.newWindow (withEditor).h > 0; })) << "the main menu did not open";
             auto menu = pointer.newWindow (withEditor);
-            ASSERT_TRUE (pumpUntil ([&]
+            ASSERT_TRUE (pumpUntil (e, [&]
             {
                 const auto now = pointer.newWindow (withEditor);
                 const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
@@ -218,23 +236,29 @@ TEST_P (KeyboardInHost, TheSaveAsFileNameTakesWhatIsTyped)
             for (int i = 0; i < 3 && ! menuGone; ++i)
             {
                 pointer.clickAt (menu.x + 40, menu.y + 35, [&] { editor.pump (150); });
-                menuGone = pumpUntil ([&] { return pointer.mappedWindows().size() == withEditor.size(); });
+                menuGone = pumpUntil (e, [&] { return pointer.mappedWindows().size() == withEditor.size(); });
             }
             ASSERT_TRUE (menuGone) << "the menu stayed open";
-            editor.pump (500);
+            ASSERT_TRUE (pumpUntil (e, [&] { return pointer.screenSum (origin.first, origin.second, editor.width(), editor.height()) != drawn; }))
+                << "no chooser was drawn";
+            editor.pump (300);
 
             click (e, kFileField);
-            EXPECT_TRUE (pointer.focusIsInside (host)) << "the file name field did not take the keyboard";
+            EXPECT_TRUE (pumpUntil (e, [&] { return pointer.focusIsInside (host); })) << "the file name field did not take the keyboard";
             pointer.key (XK_a, true);
             const auto name = "typed" + std::to_string (attempt);
             type (e, name);
-            click (e, kSaveButton, 800);
-            EXPECT_FALSE (pointer.focusIsInside (host)) << "closing the chooser did not give the keyboard back";
+            click (e, kSaveButton);
 
-            bool saved = false;
-            for (const auto& f : fs::recursive_directory_iterator (home))
-                saved = saved || f.path().filename() == name + ".zip";
-            EXPECT_TRUE (saved) << "no preset named " << name << " was written";
+            auto saved = [&]
+            {
+                for (const auto& f : fs::recursive_directory_iterator (home))
+                    if (f.path().filename() == name + ".zip")
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE (pumpUntil (e, saved)) << "no preset named " << name << " was written";
+            EXPECT_TRUE (pumpUntil (e, [&] { return ! pointer.focusIsInside (host); })) << "closing the chooser did not give the keyboard back";
             editor.close();
         }
         setenv ("HOME", savedHome.c_str(), 1);
