@@ -255,14 +255,14 @@ void QvKeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
     if (x == nullptr || ! x->embedded)
         return;
 
+    // Nothing moves the keyboard until the button is up again: a focus change between press and
+    // release can lose the release on a busy machine.
+    clicking = true;
+
     auto* field = findTextField (e.originalComponent, editor);
     if (field == nullptr)
-    {
-        update();
         return;
-    }
 
-    clickOnText = true;
     x->allow();
     // The framework's request on the press was stopped; a text field asks again now.
     if (auto* text = dynamic_cast<juce::TextEditor*> (field))
@@ -272,16 +272,17 @@ void QvKeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
 
 void QvKeyboardFocusKeeper::mouseUp (const juce::MouseEvent&)
 {
-    if (! clickOnText)
+    if (! clicking)
         return;
 
-    clickOnText = false;
+    // A label opens its text field on the release, before this.
+    clicking = false;
     update();
 }
 
 void QvKeyboardFocusKeeper::globalFocusChanged (juce::Component*)
 {
-    if (! clickOnText)
+    if (! clicking)
         update();
 }
 

@@ -43,9 +43,8 @@ private:
     juce::Component& editor;
     struct Connection;
     std::unique_ptr<Connection> x;
-    // Between the press and the release of a click on an editable text: a label opens its text
-    // field on the release.
-    bool clickOnText = false;
+    // Between the press and the release of a click in the editor.
+    bool clicking = false;
 
     JUCE_DECLARE_NON_COPYABLE (QvKeyboardFocusKeeper)
 };

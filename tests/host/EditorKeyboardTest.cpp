@@ -191,10 +191,14 @@ TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilTheEd
             case Ending::escapeKey:      pointer.key (XK_Escape); break;
             case Ending::clickElsewhere: click (e, kStepCell); break;
         }
+        // A window manager takes the keyboard to the host's window on the click before the editor
+        // has seen it: the edit ends when the name arrives.
+        auto nameArrived = [&] { return stateText (*e.plugin).find ("instname_trk1=\"" + name + "\"") != std::string::npos; };
+        if (c.keepsName)
+            EXPECT_TRUE (pumpUntil (e, nameArrived)) << "the typed name did not arrive";
         EXPECT_TRUE (pumpUntil (e, [&] { return ! pointer.focusIsInside (host); })) << c.why << " did not give the keyboard back";
         e.editor->pump (100);
-        EXPECT_EQ (stateText (*e.plugin).find ("instname_trk1=\"" + name + "\"") != std::string::npos, c.keepsName)
-            << "the typed name did not arrive, or arrived though the edit was cancelled";
+        EXPECT_EQ (nameArrived(), c.keepsName) << "the name changed though the edit was cancelled";
         e.editor->close();
     }
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
