@@ -4,6 +4,8 @@
 
 #include <mutex>
 #include <set>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/plugin/QvwobfreeAudioProcessor.h"
@@ -39,6 +41,18 @@ namespace qvtest
     {
         const int index = indexOf (p, id);
         p.setParameterByIndex (index, value / p.getScaleOfIndex()[index]);
+    }
+
+    // What the host's setParameter does through the wrapper, from a thread of the host's own;
+    // returns when the host's call has returned. Values normalised.
+    inline void changeFromHostThread (QvParamBase& p, const std::vector<std::pair<int, float>>& changes)
+    {
+        std::thread host ([&]
+        {
+            for (const auto& [index, value] : changes)
+                p.getValueTreeState().getParameter (p.getParameterIds()[index])->setValueNotifyingHost (value);
+        });
+        host.join();
     }
 
     // Records every parameter change with the layer's flags at that moment; thread-safe.

@@ -1,10 +1,12 @@
 // Host-thread parameter changes interleaved at random with the layer's own writes (state loads,
 // pastes, block and step operations, initialising, snapshot recalls, snapshot copy and paste, undo
 // and redo): after every action the parameters, the framework's value tree, the engine and the next
-// saved state agree, and the action's own result is there whatever the host set just before it.
+// saved state agree, and the action's own result is there whatever the host set just before it, or
+// while it ran.
 
 #include "ParamTestSupport.h"
 
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -22,17 +24,6 @@ namespace
 
     int trackSelector (int t) { return kRowsPerTrack * t + 141; }
     int chainerSelector (int c) { return QvParamTable::kFirstChainerIndex + QvParamTable::kRowsPerChainer * c + 35; }
-
-    // What the host's setParameter does through the wrapper, from a thread of the host's own.
-    void changeFromHostThread (QvParamBase& p, const std::vector<std::pair<int, float>>& changes)
-    {
-        std::thread host ([&]
-        {
-            for (const auto& [index, value] : changes)
-                p.getValueTreeState().getParameter (p.getParameterIds()[index])->setValueNotifyingHost (value);
-        });
-        host.join();
-    }
 
     std::unique_ptr<juce::XmlElement> savedState (QvwobfreeAudioProcessor& p)
     {
@@ -227,6 +218,33 @@ namespace
         return {};
     }
 
+    // Makes one host-thread change at the first change of another parameter on this thread: inside
+    // a layer action that writes that one, after it has taken in the host's earlier changes.
+    class HostChangeDuringAction : private juce::AudioProcessorValueTreeState::Listener
+    {
+    public:
+        HostChangeDuringAction (QvParamBase& layer, const juce::String& triggerId, int index, float normalised)
+            : p (layer), trigger (triggerId), change { index, normalised }
+        {
+            p.getValueTreeState().addParameterListener (trigger, this);
+        }
+
+        ~HostChangeDuringAction() override { p.getValueTreeState().removeParameterListener (trigger, this); }
+
+        bool fired = false;
+
+    private:
+        void parameterChanged (const juce::String&, float) override
+        {
+            if (! std::exchange (fired, true))
+                changeFromHostThread (p, { change });
+        }
+
+        QvParamBase& p;
+        juce::String trigger;
+        std::pair<int, float> change;
+    };
+
     // One action of the layer with what it must leave behind; "" when it did.
     juce::String runAction (TestProcessor& p, Scenario& s, juce::String& name)
     {
@@ -418,5 +436,51 @@ TEST (QvParamSyncProperty, HostChangesInterleavedWithLayerActionsLeaveOneState)
             const auto disagreeing = disagreements (p);
             ASSERT_TRUE (disagreeing.isEmpty()) << "seed " << seed << ", step " << step << ", after " << action << ": " << disagreeing;
         }
+    }
+}
+
+// The host changes a parameter while an action runs; the action then writes it the value it held
+// before, which the value tree still holds. The action's write, the later one, stays.
+TEST (QvParamSyncProperty, HostChangeWhileAnActionRunsGivesWayToItsLaterWrite)
+{
+    juce::MemoryBlock otherMasterChainer;
+    {
+        QvwobfreeAudioProcessor q;
+        setRaw (q, "trk1_mc", 5.0f);
+        q.getStateInformation (otherMasterChainer);
+    }
+
+    // The action changes the trigger first and later writes t1_b1_v2 the value it holds now.
+    struct Case
+    {
+        const char* name;
+        const char* trigger;
+        float written;
+        std::function<void (QvwobfreeAudioProcessor&)> prepare, act;
+    };
+    const Case cases[] = {
+        { "initialise", "trk1_mc", 0.79f, [] (auto& p) { setRaw (p, "trk1_mc", 5.0f); }, [] (auto& p) { p.initializeAllParameters(); } },
+        { "block operation", "t1_b1_v1", 0.5f, [] (auto& p) { setRaw (p, "t1_b1_v2", 0.5f); },
+          [] (auto& p) { p.applyBlockOperation (0, 0, QvParam_RndRstShift_Utils::setToValue, 0.5f); } },
+        { "load", "trk1_mc", 0.79f, [] (auto&) {},
+          [&] (auto& p) { p.setStateInformation (otherMasterChainer.getData(), (int) otherMasterChainer.getSize()); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        QvwobfreeAudioProcessor p;
+        c.prepare (p);
+        settleTimers (p);
+        const int index = indexOf (p, "t1_b1_v2");
+        ASSERT_EQ (p.getParameterByIndex (index), c.written) << c.name;
+
+        HostChangeDuringAction host (p, c.trigger, index, 0.2f);
+        c.act (p);
+        ASSERT_TRUE (host.fired) << c.name;
+
+        EXPECT_EQ (p.getParameterByIndex (index), c.written) << c.name;
+        settleTimers (p);
+        EXPECT_EQ (p.getParameterByIndex (index), c.written) << c.name;
+        EXPECT_EQ (disagreements (p), juce::String()) << c.name;
     }
 }

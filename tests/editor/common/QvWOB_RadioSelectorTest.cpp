@@ -131,26 +131,35 @@ TEST (QvWOB_RadioSelector, TextsThatGiveNoValueAreIgnored)
 }
 
 // A selector with fewer buttons than its parameter has values (three buttons on a 0..7 parameter):
-// a value beyond the buttons lights nothing and addresses no button.
+// the last button's value lights it; from the button count on, a value lights nothing and
+// addresses no button, whether it is there when attaching or reaches the mirror step.
 TEST (QvWOB_RadioSelector, ValueBeyondTheButtonsIsIgnored)
 {
-    QvwobfreeAudioProcessor processor;
-    auto& state = processor.getValueTreeState();
-    setParameter (state, "trk1_mc", 6.0f);
+    struct Case { float value; int lit; };
+    const Case cases[] = { { 2.0f, 2 }, { 3.0f, -1 }, { 6.0f, -1 }, { 7.0f, -1 } };
 
-    QvWOB_RadioSelector selector (juce::StringArray { "a", "b", "c" });
-    selector.attachToParameter (state, "trk1_mc");
-    EXPECT_EQ (selector.getOnButtonIndex(), -1);
-    EXPECT_EQ (selector.getSelectedIndex(), 0);
+    for (const auto& c : cases)
+    {
+        QvwobfreeAudioProcessor processor;
+        auto& state = processor.getValueTreeState();
+        setParameter (state, "trk1_mc", c.value);
 
-    setParameter (state, "trk1_mc", 1.0f);
-    qvtest::pumpMessages (20);
-    EXPECT_EQ (selector.getOnButtonIndex(), 1);
+        QvWOB_RadioSelector selector (juce::StringArray { "a", "b", "c" });
+        selector.attachToParameter (state, "trk1_mc");
+        EXPECT_EQ (selector.getOnButtonIndex(), c.lit) << "attached at " << c.value;
+        EXPECT_EQ (selector.getSelectedIndex(), std::max (c.lit, 0)) << "attached at " << c.value;
 
-    setParameter (state, "trk1_mc", 7.0f);
-    qvtest::pumpMessages (20);
-    EXPECT_EQ (selector.getSelectedIndex(), 1);
-    EXPECT_EQ (selector.getButton (7), nullptr);
+        setParameter (state, "trk1_mc", 1.0f);
+        qvtest::pumpMessages (20);
+        ASSERT_EQ (selector.getOnButtonIndex(), 1);
+
+        setParameter (state, "trk1_mc", c.value);
+        qvtest::pumpMessages (20);
+        const int mirrored = c.lit < 0 ? 1 : c.lit;
+        EXPECT_EQ (selector.getOnButtonIndex(), mirrored) << "mirrored " << c.value;
+        EXPECT_EQ (selector.getSelectedIndex(), mirrored) << "mirrored " << c.value;
+        EXPECT_EQ (selector.getButton (3), nullptr);
+    }
 }
 
 TEST (QvWOB_RadioSelector, Layouts)

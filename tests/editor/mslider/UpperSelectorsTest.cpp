@@ -15,33 +15,70 @@ namespace
                 on = i;
         return on;
     }
+
+    struct UpperSelectorSet
+    {
+        QvBlockChainer_SeqDirButton dir;
+        QvBlockChainer_UnitSelectButton unitSel;
+        QvChainerSeqMode_MsliderTrkSelectButton trackSel;
+        QvChainerSeqMode_SliderWndwSelectButton windowSel;
+        QvWOB_RadioSelector* all[4] { &dir, &unitSel, &trackSel, &windowSel };
+    };
+
+    // Values around a selector's buttons: the last button's, the button count, one past it, and
+    // below the first; only the first lights a button.
+    constexpr int kNumProbes = 4;
+    int probe (int row, int numButtons) { return row == kNumProbes - 1 ? -1 : numButtons - 1 + row; }
 }
 
-// Before it is attached, a selector's hidden slider has the framework's range of 0 to 10: values
-// past the last button light nothing and break nothing.
-TEST (UpperSelectors, MirrorIgnoresValuesPastTheButtons)
+// Values past the last button, from the button count on and below zero, light nothing and break
+// nothing, whether they are there when attaching or reach the mirror step.
+TEST (UpperSelectors, AttachAndMirrorIgnoreValuesPastTheButtons)
 {
-    QvBlockChainer_SeqDirButton dir;
-    QvBlockChainer_UnitSelectButton unitSel;
-    QvChainerSeqMode_MsliderTrkSelectButton trackSel;
-    QvChainerSeqMode_SliderWndwSelectButton windowSel;
-    QvWOB_RadioSelector* all[] = { &dir, &unitSel, &trackSel, &windowSel };
-
-    for (auto* s : all)
+    // Before it is attached, a selector's hidden slider has the framework's range of 0 to 10; here
+    // it reaches below zero too.
+    UpperSelectorSet unattached;
+    for (auto* s : unattached.all)
     {
         EXPECT_EQ (s->getSelectSlider().getMaximum(), 10.0);
-        s->getSelectSlider().setValue (s->getNumButtons() + 1.0, juce::sendNotificationSync);
+        s->getSelectSlider().setRange (-1.0, 10.0);
     }
-    qvtest::pumpMessages (30);
-    for (auto* s : all)
+
+    for (int row : { 1, 2, 3, 0 })
     {
-        EXPECT_EQ (onButton (*s), -1);
-        EXPECT_EQ (s->getSelectedIndex(), 0);
+        for (auto* s : unattached.all)
+            s->getSelectSlider().setValue (probe (row, s->getNumButtons()), juce::sendNotificationSync);
+        qvtest::pumpMessages (30);
+
+        for (auto* s : unattached.all)
+        {
+            const int expected = row == 0 ? s->getNumButtons() - 1 : -1;
+            EXPECT_EQ (onButton (*s), expected) << s->getNumButtons() << " buttons, mirrored " << probe (row, s->getNumButtons());
+            EXPECT_EQ (s->getSelectedIndex(), std::max (expected, 0)) << s->getNumButtons() << " buttons";
+        }
+    }
+
+    // A chainer's step size (0 to 31) carries every value but the negative one to the attaching.
+    QvwobfreeAudioProcessor processor;
+    auto* size = processor.getValueTreeState().getParameter ("bc1_siz");
+    for (int row = 0; row < kNumProbes - 1; ++row)
+    {
+        UpperSelectorSet attached;
+        for (auto* s : attached.all)
+        {
+            const int value = probe (row, s->getNumButtons());
+            size->setValueNotifyingHost (size->convertTo0to1 ((float) value));
+            s->attachToParameter (processor.getValueTreeState(), "bc1_siz");
+
+            const int expected = row == 0 ? s->getNumButtons() - 1 : -1;
+            EXPECT_EQ (onButton (*s), expected) << s->getNumButtons() << " buttons, attached at " << value;
+            EXPECT_EQ (s->getSelectedIndex(), std::max (expected, 0)) << s->getNumButtons() << " buttons";
+        }
     }
 
     // A value inside the range still lights its button.
-    windowSel.getSelectSlider().setValue (2.0, juce::sendNotificationSync);
-    ASSERT_TRUE (qvtest::pumpUntil ([&] { return onButton (windowSel) == 2; }, 3000));
+    unattached.windowSel.getSelectSlider().setValue (1.0, juce::sendNotificationSync);
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return onButton (unattached.windowSel) == 1; }, 3000));
 }
 
 TEST (UpperSelectors, TextsAndValues)
