@@ -160,8 +160,6 @@ struct QvKeyboardFocusKeeper::Connection
 struct QvKeyboardFocusKeeper::Connection
 {
     static std::unique_ptr<Connection> open() { return {}; }
-    bool isInsideWindow (unsigned long) { return false; }
-    unsigned long focus() { return 0; }
     void block() {}
     void allow() {}
     void giveBack() {}
@@ -186,11 +184,6 @@ QvKeyboardFocusKeeper::~QvKeyboardFocusKeeper()
     // window that happens to be its parent.
     if (x != nullptr && x->embedded)
         x->giveBack();
-}
-
-bool QvKeyboardFocusKeeper::holdsKeyboard() const
-{
-    return x != nullptr && x->isInsideWindow (x->focus());
 }
 
 juce::Component* QvKeyboardFocusKeeper::findTextField (juce::Component* c, const juce::Component& editor)

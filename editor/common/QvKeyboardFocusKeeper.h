@@ -22,13 +22,10 @@ public:
     explicit QvKeyboardFocusKeeper (juce::Component& editor);
     ~QvKeyboardFocusKeeper() override;
 
-    // True while the editor's window holds the X input focus.
-    bool holdsKeyboard() const;
-
+private:
     // The editable text a click on c reaches (c itself or a parent), or null.
     static juce::Component* findTextField (juce::Component* c, const juce::Component& editor);
 
-private:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component*) override;
