@@ -195,7 +195,9 @@ TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilTheEd
         // has seen it: the edit ends when the name arrives.
         auto nameArrived = [&] { return stateText (*e.plugin).find ("instname_trk1=\"" + name + "\"") != std::string::npos; };
         if (c.keepsName)
+        {
             EXPECT_TRUE (pumpUntil (e, nameArrived)) << "the typed name did not arrive";
+        }
         EXPECT_TRUE (pumpUntil (e, [&] { return ! pointer.focusIsInside (host); })) << c.why << " did not give the keyboard back";
         e.editor->pump (100);
         EXPECT_EQ (nameArrived(), c.keepsName) << "the name changed though the edit was cancelled";
