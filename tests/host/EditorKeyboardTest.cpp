@@ -59,30 +59,43 @@ namespace
         // True once the manager announces itself on the root window.
         bool waitUntilRunning()
         {
+            return pid > 0 && waitForRootWindowProperty ("_NET_SUPPORTING_WM_CHECK", [] (Window) { return true; });
+        }
+
+        // True once the manager has made the window active: it focuses a new window on its own,
+        // and a click made before that can lose the keyboard to it.
+        static bool waitUntilActive (Window w)
+        {
+            return waitForRootWindowProperty ("_NET_ACTIVE_WINDOW", [w] (Window active) { return active == w; });
+        }
+
+    private:
+        static bool waitForRootWindowProperty (const char* name, const std::function<bool (Window)>& accept)
+        {
             auto* d = XOpenDisplay (nullptr);
-            if (d == nullptr || pid <= 0)
+            if (d == nullptr)
                 return false;
 
-            const Atom check = XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False);
-            bool running = false;
-            for (int i = 0; i < 100 && ! running; ++i)
+            const Atom atom = XInternAtom (d, name, False);
+            bool found = false;
+            for (int i = 0; i < 100 && ! found; ++i)
             {
                 Atom type = None;
                 int format = 0;
                 unsigned long items = 0, after = 0;
                 unsigned char* data = nullptr;
-                running = XGetWindowProperty (d, DefaultRootWindow (d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                              &items, &after, &data) == Success && items == 1;
+                if (XGetWindowProperty (d, DefaultRootWindow (d), atom, 0, 1, False, XA_WINDOW, &type, &format,
+                                        &items, &after, &data) == Success && items == 1 && data != nullptr)
+                    found = accept ((Window) *reinterpret_cast<unsigned long*> (data));
                 if (data != nullptr)
                     XFree (data);
-                if (! running)
+                if (! found)
                     std::this_thread::sleep_for (std::chrono::milliseconds (50));
             }
             XCloseDisplay (d);
-            return running;
+            return found;
         }
 
-    private:
         pid_t pid = 0;
     };
 
@@ -123,6 +136,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE (e.open (path));
         e.editor->pump (300);
         host = e.editor->nativeWindow();
+        if (manager != nullptr)
+        {
+            ASSERT_TRUE (WindowManager::waitUntilActive (host)) << "openbox did not make the host's window active";
+        }
         pointer.setFocus (host);
         e.editor->pump (100);
         origin = pointer.screenOrigin (host);
