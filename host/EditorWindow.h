@@ -32,6 +32,8 @@ public:
     bool isOpen() const { return opened; }
     int width() const { return currentWidth; }
     int height() const { return currentHeight; }
+    // The host's X window that holds the plug-in's window; 0 while closed.
+    unsigned long nativeWindow() const { return window; }
 
 private:
     void readEditorRect (int& w, int& h);

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 want64=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-        juce-modules-source libxcb1-dev xvfb xauth x11-utils libxtst-dev ccache clang libclang-rt-14-dev file binutils)
+        juce-modules-source libxcb1-dev xvfb xauth x11-utils libxtst-dev openbox ccache clang libclang-rt-14-dev file binutils)
 want32=(g++-multilib libfreetype-dev:i386 libpng-dev:i386 libjpeg-dev:i386 zlib1g-dev:i386
         libx11-dev:i386 libxcb1-dev:i386 libxext-dev:i386 libxinerama-dev:i386 libxrandr-dev:i386
         libxcursor-dev:i386 libxrender-dev:i386)

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
+#include "editor/common/QvKeyboardFocusKeeper.h"
 #include "editor/frame/QvMainMenuHandler.h"
 #include "laf/QvCLAF_Main.h"
 #include "laf/QvDefaultLookAndFeelScope.h"
@@ -109,6 +110,7 @@ protected:
 
     TooltipComponent tooltipLine;
     QvwobfreeAudioProcessor& processor;
+    QvKeyboardFocusKeeper keyboardKeeper { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorBase)

@@ -1,0 +1,306 @@
+// The desktop as the editor tests in the host see it: a settings folder of their own, the X
+// display, and a user's pointer and keyboard driven through the X test extension.
+
+#pragma once
+
+// gtest first: the X headers define None as a macro.
+#include <gtest/gtest.h>
+
+#include "EditorWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace hosttest
+{
+    namespace fs = std::filesystem;
+
+    // Settings of one test in one process, written before the plug-in loads them.
+    class SettingsHome
+    {
+    public:
+        SettingsHome()
+        {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const char* base = std::getenv ("TEST_TMPDIR");
+            folder = fs::path (base != nullptr ? base : "/tmp") / ("editor-host-" + std::string (info->name()) + "-"
+                                                                  + std::to_string (getpid()));
+            fs::remove_all (folder);
+            fs::create_directories (folder / "QV-Plugins");
+            const char* old = std::getenv ("XDG_CONFIG_HOME");
+            saved = old != nullptr ? old : "";
+            setenv ("XDG_CONFIG_HOME", folder.c_str(), 1);
+        }
+
+        ~SettingsHome()
+        {
+            setenv ("XDG_CONFIG_HOME", saved.c_str(), 1);
+            fs::remove_all (folder);
+        }
+
+        void writeWindowSize (int w, int h) const
+        {
+            std::ofstream out (file());
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                << "  <VALUE name=\"window_width\" val=\"" << w << "\"/>\n"
+                << "  <VALUE name=\"window_height\" val=\"" << h << "\"/>\n</PROPERTIES>\n";
+        }
+
+        std::string contents() const
+        {
+            std::ifstream in (file());
+            return std::string (std::istreambuf_iterator<char> (in), {});
+        }
+
+        fs::path file() const { return folder / "QV-Plugins" / "QV-WOB_free.ini"; }
+        fs::path root() const { return folder; }
+
+    private:
+        fs::path folder;
+        std::string saved;
+    };
+
+    inline bool requireDisplay()
+    {
+        return qvhost::EditorWindow::displayAvailable() && qvhost::EditorWindow::prepareDisplay();
+    }
+
+    // Pointer and keyboard actions on the screen, as a user's.
+    class Pointer
+    {
+    public:
+        Pointer() : display (XOpenDisplay (nullptr)) {}
+        ~Pointer() { if (display != nullptr) XCloseDisplay (display); }
+
+        bool ok() const { return display != nullptr; }
+
+        void key (KeySym sym, bool withControl = false)
+        {
+            const auto control = XKeysymToKeycode (display, XK_Control_L);
+            if (withControl)
+                XTestFakeKeyEvent (display, control, True, 0);
+            const auto code = XKeysymToKeycode (display, sym);
+            XTestFakeKeyEvent (display, code, True, 0);
+            XTestFakeKeyEvent (display, code, False, 0);
+            if (withControl)
+                XTestFakeKeyEvent (display, control, False, 0);
+            XFlush (display);
+        }
+
+        // Lower-case letters and digits, a key at a time.
+        void type (const std::string& text, const std::function<void()>& pump)
+        {
+            for (char c : text)
+            {
+                key (XStringToKeysym (std::string (1, c).c_str()));
+                pump();
+            }
+        }
+
+        Window focus()
+        {
+            Window w = 0;
+            int revert = 0;
+            XGetInputFocus (display, &w, &revert);
+            return w;
+        }
+
+        void setFocus (Window w)
+        {
+            XSetInputFocus (display, w, RevertToParent, CurrentTime);
+            XSync (display, False);
+        }
+
+        // True when the focus is a window inside `outer` (not `outer` itself).
+        bool focusIsInside (Window outer)
+        {
+            Window w = focus();
+            if (w == outer || w == None || w == PointerRoot)
+                return false;
+            for (int depth = 0; depth < 32 && w != 0; ++depth)
+            {
+                Window rootWindow = 0, parent = 0, *children = nullptr;
+                unsigned int count = 0;
+                if (XQueryTree (display, w, &rootWindow, &parent, &children, &count) == 0)
+                    return false;
+                if (children != nullptr)
+                    XFree (children);
+                if (parent == outer)
+                    return true;
+                if (parent == rootWindow)
+                    return false;
+                w = parent;
+            }
+            return false;
+        }
+
+        // Where a window's top-left corner is on the screen (a window manager moves it).
+        std::pair<int, int> screenOrigin (Window w)
+        {
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+            return { x, y };
+        }
+        void moveTo (int x, int y) { XTestFakeMotionEvent (display, -1, x, y, 0); XFlush (display); }
+        void press() { XTestFakeButtonEvent (display, 1, True, 0); XFlush (display); }
+        void release() { XTestFakeButtonEvent (display, 1, False, 0); XFlush (display); }
+
+        struct Area { int x = 0, y = 0, w = 0, h = 0; };
+
+        // Top-level windows that are mapped (menus are top-level windows of their own), by area.
+        std::vector<std::pair<unsigned long, Area>> mappedWindows()
+        {
+            std::vector<std::pair<unsigned long, Area>> windows;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+            {
+                for (unsigned int i = 0; i < count; ++i)
+                {
+                    XWindowAttributes a {};
+                    if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable)
+                        windows.push_back ({ children[i], { a.x, a.y, a.width, a.height } });
+                }
+                XFree (children);
+            }
+            return windows;
+        }
+
+        int mappedTopLevelWindows() { return (int) mappedWindows().size(); }
+
+        // The one window mapped now that was not in before; null area when there is none.
+        Area newWindow (const std::vector<std::pair<unsigned long, Area>>& before)
+        {
+            for (const auto& w : mappedWindows())
+            {
+                bool seen = false;
+                for (const auto& b : before)
+                    seen = seen || b.first == w.first;
+                if (! seen)
+                    return w.second;
+            }
+            return {};
+        }
+
+        // A sum over what the screen shows in an area, to tell whether anything was drawn there.
+        unsigned long long screenSum (int x, int y, int w, int h)
+        {
+            auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return 0;
+            unsigned long long sum = 0;
+            for (int j = 0; j < h; j += 2)
+                for (int i = 0; i < w; i += 2)
+                    sum = sum * 31 + XGetPixel (image, i, j);
+            XDestroyImage (image);
+            return sum;
+        }
+
+        // The pointer comes from just above, as a hand's does: menus highlight an item on hover.
+        void clickAt (int x, int y, const std::function<void()>& pump)
+        {
+            moveTo (x, y - 3);
+            pump();
+            moveTo (x, y);
+            pump();
+            press();
+            pump();
+            release();
+            pump();
+        }
+
+    private:
+        Display* display;
+    };
+
+    // Pumps the editor until the condition holds or a few seconds have passed (a busy machine draws
+    // late).
+    inline bool pumpUntil (qvhost::EditorWindow& editor, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 150 && ! done(); ++i)
+            editor.pump (30);
+        return done();
+    }
+
+    // Clicks the Menu button of the top bar (by default where it is at 1260 x 470) and waits until
+    // the main menu has taken its place; its area, or a null area (a failure reported) when it did
+    // not open or settle.
+    inline Pointer::Area openMainMenu (qvhost::EditorWindow& editor, Pointer& pointer,
+                                       const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor,
+                                       int buttonX = 480, int buttonY = 16)
+    {
+        pointer.clickAt (buttonX, buttonY, [&] { editor.pump (60); });
+        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
+        {
+            ADD_FAILURE() << "the main menu did not open";
+            return {};
+        }
+        // A menu window can be mapped before it takes its final place and size: wait until two
+        // reads agree, so that a click lands on the item meant.
+        auto menu = pointer.newWindow (withEditor);
+        editor.pump (60);
+        if (! pumpUntil (editor, [&]
+            {
+                const auto now = pointer.newWindow (withEditor);
+                const bool settled = now.x == menu.x && now.y == menu.y && now.w == menu.w && now.h == menu.h;
+                menu = now;
+                return settled;
+            }))
+        {
+            ADD_FAILURE() << "the main menu did not settle";
+            return {};
+        }
+        editor.pump (100);
+        return menu;
+    }
+
+    // Clicks the open menu at height y; true once the menu has gone. A click that chose the item
+    // (chosen says so) is not repeated while the menu closes, or it would land on the editor.
+    inline bool chooseMenuItemAt (qvhost::EditorWindow& editor, Pointer& pointer, const Pointer::Area& menu, int y,
+                                  const std::function<bool()>& chosen = [] { return false; })
+    {
+        // By its place: a tooltip can come and go meanwhile.
+        auto isGone = [&]
+        {
+            const auto windows = pointer.mappedWindows();
+            return std::none_of (windows.begin(), windows.end(), [&] (const auto& w)
+            {
+                return w.second.x == menu.x && w.second.y == menu.y && w.second.w == menu.w && w.second.h == menu.h;
+            });
+        };
+
+        // The menu polls the button at 20 Hz; on a loaded machine a click can fall between two
+        // polls, so a second click is allowed, as a hand would give one. A missed click can still
+        // choose the item at the next pointer move: the button is not pressed again then, or the
+        // press would land on the editor.
+        auto done = [&] { return isGone() || chosen(); };
+        const int x = menu.x + menu.w / 2;
+        for (int attempt = 0; attempt < 3 && ! done(); ++attempt)
+        {
+            pointer.moveTo (x, y - 3);
+            editor.pump (150);
+            pointer.moveTo (x, y);
+            editor.pump (150);
+            if (done())
+                break;
+            pointer.press();
+            editor.pump (150);
+            pointer.release();
+            editor.pump (150);
+            pumpUntil (editor, done);
+        }
+        return pumpUntil (editor, isGone);
+    }
+}
