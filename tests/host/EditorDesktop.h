@@ -194,6 +194,21 @@ namespace hosttest
             return {};
         }
 
+        // True when anything but black shows in an area: the host's window is black until the
+        // plug-in has drawn into it.
+        bool isDrawn (int x, int y, int w, int h)
+        {
+            auto* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return false;
+            bool drawn = false;
+            for (int j = 0; j < h && ! drawn; j += 2)
+                for (int i = 0; i < w && ! drawn; i += 2)
+                    drawn = XGetPixel (image, i, j) != 0;
+            XDestroyImage (image);
+            return drawn;
+        }
+
         // A sum over what the screen shows in an area, to tell whether anything was drawn there.
         unsigned long long screenSum (int x, int y, int w, int h)
         {
@@ -241,6 +256,12 @@ namespace hosttest
                                        const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor,
                                        int buttonX = 480, int buttonY = 16)
     {
+        // A slow build (sanitizers) can take a while after opening before its window takes clicks.
+        if (! pumpUntil (editor, [&] { return pointer.isDrawn (buttonX - 10, buttonY - 6, 20, 12); }))
+        {
+            ADD_FAILURE() << "the editor did not draw its top bar";
+            return {};
+        }
         pointer.clickAt (buttonX, buttonY, [&] { editor.pump (60); });
         if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
         {

@@ -143,6 +143,11 @@ protected:
         pointer.setFocus (host);
         e.editor->pump (100);
         origin = pointer.screenOrigin (host);
+        // A slow build (sanitizers) can take a while after opening before its window takes clicks.
+        ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&]
+        {
+            return pointer.isDrawn (origin.first, origin.second, e.editor->width(), e.editor->height());
+        })) << "the editor did not draw";
     }
 
     void click (hosttest::OpenEditor& e, Point p, int settleMs = 300)
