@@ -256,14 +256,19 @@ namespace hosttest
                                        const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor,
                                        int buttonX = 480, int buttonY = 16)
     {
-        // A slow build (sanitizers) can take a while after opening before its window takes clicks.
-        if (! pumpUntil (editor, [&] { return pointer.isDrawn (buttonX - 10, buttonY - 6, 20, 12); }))
+        // A slow build (sanitizers) can take a second or more after opening before the button
+        // answers a click: the click is given again, as a hand would, while no menu has come.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
         {
-            ADD_FAILURE() << "the editor did not draw its top bar";
-            return {};
+            pointer.clickAt (buttonX, buttonY, [&] { editor.pump (60); });
+            for (int i = 0; i < 50 && ! opened; ++i)
+            {
+                editor.pump (30);
+                opened = pointer.newWindow (withEditor).h > 0;
+            }
         }
-        pointer.clickAt (buttonX, buttonY, [&] { editor.pump (60); });
-        if (! pumpUntil (editor, [&] { return pointer.newWindow (withEditor).h > 0; }))
+        if (! opened)
         {
             ADD_FAILURE() << "the main menu did not open";
             return {};
