@@ -248,8 +248,8 @@ void QvKeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
     if (x == nullptr || ! x->embedded)
         return;
 
-    // Nothing moves the keyboard until the button is up again: a focus change between press and
-    // release can lose the release on a busy machine.
+    // Nothing moves the keyboard in the middle of a click: a label opens its text field only on
+    // the release, and the framework's focus notices of the press come in between.
     clicking = true;
 
     auto* field = findTextField (e.originalComponent, editor);
