@@ -13,7 +13,8 @@ namespace
 }
 
 PluginEditorBase::PluginEditorBase (QvwobfreeAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), QvMainMenuHandler (p), processor (p)
+    : juce::AudioProcessorEditor (p), QvMainMenuHandler (p), processor (p),
+      hostWindowRelease (*this, p.wrapperType == juce::AudioProcessor::wrapperType_VST)
 {
 }
 

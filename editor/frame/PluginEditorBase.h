@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
+#include "editor/common/QvHostWindowRelease.h"
 #include "editor/common/QvKeyboardFocusKeeper.h"
 #include "editor/frame/QvMainMenuHandler.h"
 #include "laf/QvCLAF_Main.h"
@@ -110,6 +111,8 @@ protected:
 
     TooltipComponent tooltipLine;
     QvwobfreeAudioProcessor& processor;
+    // Before the keeper: the keeper gives the keyboard back while the window is still there.
+    QvHostWindowRelease hostWindowRelease;
     QvKeyboardFocusKeeper keyboardKeeper { *this };
 
 private:

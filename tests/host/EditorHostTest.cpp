@@ -272,6 +272,58 @@ TEST_F (EditorInHost, ClosingWithTheAboutBoxOpenLeavesNoDialog)
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
+// The instrument name being edited and the Save-as chooser are modal: a host that closes the
+// editor then, and unloads the plug-in at once, unloads it cleanly (the framework keeps such an
+// editor to delete later, and deleting it at unload crashed).
+TEST_F (EditorInHost, ClosedWithAModalDialogOpenAndUnloadedAtOnce)
+{
+    if (path.empty())
+        GTEST_SKIP() << "no plug-in";
+
+    // At the first-opening size, 882 x 329.
+    enum class Dialog { nameEdit, saveAsChooser };
+    struct Case { Dialog dialog; const char* what; int x, y, w, h; };   // where it draws
+    const Case cases[] = {
+        { Dialog::nameEdit, "the instrument name being edited", 740, 284, 80, 14 },
+        { Dialog::saveAsChooser, "the Save-as chooser", 341, 100, 200, 1 },
+    };
+
+    hosttest::StderrCapture capture;
+    Pointer pointer;
+    ASSERT_TRUE (pointer.ok());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SettingsHome settings;
+        {
+            hosttest::OpenEditor e;
+            ASSERT_NO_FATAL_FAILURE (e.open (path));
+            auto& editor = *e.editor;
+            ASSERT_TRUE (pumpUntil (editor, [&] { return pointer.isDrawn (0, 0, editor.width(), editor.height()); }));
+            editor.pump (200);
+            const auto before = pointer.screenSum (c.x, c.y, c.w, c.h);
+
+            if (c.dialog == Dialog::nameEdit)
+            {
+                pointer.clickAt (777, 291, [&] { editor.pump (60); });
+            }
+            else
+            {
+                const auto menu = openMainMenu (editor, pointer, pointer.mappedWindows(), 338, 11);
+                ASSERT_GT (menu.h, 0);
+                const int itemHeight = (int) (0.075f * (float) editor.height());
+                ASSERT_TRUE (chooseMenuItemAt (editor, pointer, menu, menu.y + itemHeight + itemHeight / 2)) << "the menu stayed";
+            }
+            EXPECT_TRUE (pumpUntil (editor, [&] { return pointer.screenSum (c.x, c.y, c.w, c.h) != before; }))
+                << "it did not open";
+            editor.pump (100);
+            editor.close();
+        }
+        EXPECT_FALSE (hosttest::isMapped (path)) << "the plug-in stayed loaded";
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
 // Copy to Clipboard from the main menu: the clipboard is the plug-in's at once, and another client
 // gets the whole state within a second, both while the host pumps effEditIdle and while the
 // host's pumping thread is the one waiting (as a Qt host's GUI thread does on each change). The
