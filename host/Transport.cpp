@@ -68,6 +68,21 @@ void Transport::clearLoop()
     looping = false;
 }
 
+void Transport::setPositionResolution (double ticksPerQuarter, bool floored)
+{
+    ticks = ticksPerQuarter > 0.0 ? ticksPerQuarter : 0.0;
+    floorTicks = floored;
+}
+
+double Transport::reported (double ppq) const
+{
+    if (ticks <= 0.0)
+        return ppq;
+
+    // The small allowance keeps a position that lies on a tick from flooring to the one before.
+    return (floorTicks ? std::floor (ppq * ticks + 1.0e-9) : std::round (ppq * ticks)) / ticks;
+}
+
 double Transport::ppqPerSample() const
 {
     return bpm / (60.0 * rate);
@@ -103,11 +118,11 @@ vst::VstTimeInfo Transport::timeInfo() const
     vst::VstTimeInfo info {};
     info.samplePos = timelineSamples;
     info.sampleRate = rate;
-    info.ppqPos = position;
+    info.ppqPos = reported (position);
     info.tempo = bpm;
     info.barStartPos = barStart();
-    info.cycleStartPos = cycleStart;
-    info.cycleEndPos = looping ? cycleEnd : cycleStart;
+    info.cycleStartPos = reported (cycleStart);
+    info.cycleEndPos = reported (looping ? cycleEnd : cycleStart);
     info.timeSigNumerator = sigNumerator;
     info.timeSigDenominator = sigDenominator;
     info.flags = vst::kVstPpqPosValid | vst::kVstTempoValid | vst::kVstTimeSigValid

@@ -19,6 +19,9 @@ public:
     void stop();
     void setLoop (double startPpq, double endPpq);
     void clearLoop();
+    // Reports song positions (ppqPos and the loop points) rounded to the nearest tick, or floored,
+    // as hosts with a tick-based timeline do; the sample position stays exact. 0 ticks: exact.
+    void setPositionResolution (double ticksPerQuarter, bool floored);
 
     double sampleRate() const { return rate; }
     double tempo() const { return bpm; }
@@ -41,6 +44,7 @@ public:
 
 private:
     void reanchor (double ppq, double samples);
+    double reported (double ppq) const;
 
     double rate = 48000.0;
     double bpm = 120.0;
@@ -58,6 +62,8 @@ private:
     bool playing = false;
     bool looping = false;
     bool changed = true;
+    double ticks = 0.0;
+    bool floorTicks = false;
 };
 
 } // namespace qvhost

@@ -50,6 +50,8 @@ struct Options
     double tailBeats = 0.0;
     bool loop = false;
     double loopStart = 0.0, loopEnd = 0.0;
+    double positionTicks = 0.0;
+    bool floorPosition = false;
     std::string chunkOut, midiOut;
     std::vector<SetupStep> setup;
     double floodRate = 0.0;
@@ -73,6 +75,8 @@ const char* const usageText =
     "  --bars N             bars of 4/4 to play (4)\n"
     "  --start PPQ          song position to start from (0)\n"
     "  --loop A:B           cycle between two song positions\n"
+    "  --ppq-round TICKS    report song positions rounded to 1/TICKS quarter (the sample\n"
+    "                       position stays exact); --ppq-floor TICKS floors them instead\n"
     "  --tail BEATS         process this long stopped after playing (0)\n"
     "  --send-note B:N[:V[:L]]  send note N at beat B, velocity V, length L beats\n"
     "  --set INDEX=VALUE    set a parameter (normalised) before playing; --set and --chunk-in\n"
@@ -180,6 +184,11 @@ bool parseArgs (int argc, char** argv, Options& o, std::string& error)
         else if (a == "--bpm")          ok = parseDouble (v, o.bpm) && o.bpm > 0.0;
         else if (a == "--bars")         ok = parseDouble (v, o.bars) && o.bars >= 0.0;
         else if (a == "--start")        ok = parseDouble (v, o.start);
+        else if (a == "--ppq-round" || a == "--ppq-floor")
+        {
+            ok = parseDouble (v, o.positionTicks) && o.positionTicks > 0.0;
+            o.floorPosition = a == "--ppq-floor";
+        }
         else if (a == "--tail")         ok = parseDouble (v, o.tailBeats) && o.tailBeats >= 0.0;
         else if (a == "--chunk-in")     o.setup.push_back ({ v, 0, 0.0f });
         else if (a == "--flood")        ok = parseDouble (v, o.floodRate) && o.floodRate > 0.0;
@@ -436,6 +445,7 @@ int runOnce (const Options& o)
 
     if (o.loop)
         transport.setLoop (o.loopStart, o.loopEnd);
+    transport.setPositionResolution (o.positionTicks, o.floorPosition);
 
     if (! o.blockPattern.empty())
         host.setBlockPattern (o.blockPattern);

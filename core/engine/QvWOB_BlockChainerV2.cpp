@@ -80,6 +80,28 @@ void QvWOB_BlockChainerV2::rephase (double ppqPosition)
     const float x = (float) (phaseIncrement * samplesPerBeat * ppqPosition);
     const float frac = x - std::floor (x);
 
+    // A host whose positions stray from where the blocks before put them, by more than float
+    // noise and less than a jump, rounds them.
+    if (hasLastPosition)
+    {
+        const double stray = std::abs (ppqPosition - lastBlockEnd);
+        if (stray > kHostNoise && stray <= kRoundingMargin)
+            hostRounds = true;
+    }
+
+    // A host that rounds its position (to a tick of its timeline) reports each block up to a tick
+    // off. Within that rounding the phase runs on from the start: taking every rounded position
+    // would move the chain steps back and forth against the steps of the blocks, which run on
+    // their own from the start, so a step could sound just before the chain step that restarts
+    // its block, or a boundary be passed unplayed.
+    if (! restart && hostRounds)
+    {
+        double offset = (double) frac - phase;
+        offset -= std::round (offset);
+        if (std::abs (offset) <= kRoundingMargin * phaseIncrement * samplesPerBeat)
+            return;
+    }
+
     // In the last tenth of a chain step the phase runs on and crosses the boundary by itself.
     if (frac < 0.9f)
         phase = frac;
@@ -93,6 +115,9 @@ void QvWOB_BlockChainerV2::resetForStop()
     chainCounter = 0;
     phase = 0.0;
     carriedChange = false;
+    wrapDone = false;
+    hasLastPosition = false;
+    hostRounds = false;
 }
 
 int QvWOB_BlockChainerV2::samplesPastBoundary() const noexcept
@@ -134,8 +159,38 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
     info.phaseIncrement = (float) phaseIncrement;
     info.numChanges = 0;
 
-    const bool wrap = position.isLooping
+    // The host went back from the loop end: a new pass, which may have its wrap.
+    const bool wentBack = hasLastPosition && position.ppqPosition + kBackwardsTolerance < lastPpq;
+    const bool lateWrap = wentBack && lastAtLoopEnd && position.isLooping && ! wrapDone && ! restart;
+    const double blockEnd = position.ppqPosition + (double) n * beatsPerSample;
+    const double distanceToLoopEnd = std::abs (blockEnd - position.loopEnd);
+    if (wentBack || distanceToLoopEnd > kRoundingMargin)
+        wrapDone = false;
+    lastAtLoopEnd = position.loopActive && distanceToLoopEnd <= kRoundingMargin;
+    hasLastPosition = true;
+    lastPpq = position.ppqPosition;
+    lastBlockEnd = blockEnd;
+
+    // The block that reaches the loop end wraps, once a pass. A host that rounds its position can
+    // show the block before as reaching it too (the wrap then comes up to a tick early), or the
+    // last one as not reaching it: then the wrap comes at the start of the pass's first block.
+    const bool wrap = position.isLooping && ! wrapDone
                       && ((double) (n + 1) * beatsPerSample + position.ppqPosition > position.loopEnd);
+    if (wrap)
+        wrapDone = true;
+
+    // A boundary in a block that ends at the loop end within the host's rounding may be the loop
+    // end itself: it waits, and a wrap, on time or late, takes its place.
+    const bool maybeLoopEnd = position.loopActive && hostRounds
+                              && distanceToLoopEnd <= kCoarsestHostTick + beatsPerSample;
+
+    if (lateWrap)
+    {
+        // Where an on-time wrap and the re-phase after it would have left the phase.
+        const double x = phaseIncrement * samplesPerBeat * position.ppqPosition;
+        const double frac = x - std::floor (x);
+        phase = frac < 0.9 ? frac : 0.0;
+    }
 
     phase += n * phaseIncrement;
 
@@ -146,10 +201,22 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
     // A chain step found at the very end of the previous block.
     if (carriedChange)
     {
-        if (carriedSample < n)
+        if (lateWrap || (carriedAtLoopEnd && wrap))
+        {
+            carriedChange = false;
+        }
+        else if (carriedAtLoopEnd && maybeLoopEnd)
+        {
+            carriedSample = 0;
+        }
+        else if (carriedSample < n)
         {
             carriedChange = false;
             addChange (info, carriedSample, carriedBlock, 0.0f);
+        }
+        else if (wrap)
+        {
+            carriedChange = false;   // it lies past the loop end: the wrap's step takes its place
         }
         else
         {
@@ -190,6 +257,12 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
     }
     else
     {
+        if (lateWrap)
+        {
+            chainCounter = (int) std::fmod ((float) position.loopStart, 4.0f);
+            addChange (info, 0, nextChainBlock (n), (float) (position.loopStart - std::floor (position.loopStart)));
+        }
+
         if (restart)
         {
             // Start: the chain re-bases on the host's beat and its first step begins at once. The
@@ -210,14 +283,15 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
             phase -= 1.0;
             const int block = nextChainBlock (n);
 
-            if (changeSample < n)
+            if (changeSample < n && ! maybeLoopEnd)
             {
                 addChange (info, changeSample, block, 0.0f);
                 continue;
             }
 
             carriedChange = true;
-            carriedSample = changeSample - n;
+            carriedAtLoopEnd = maybeLoopEnd;
+            carriedSample = std::max (changeSample - n, 0);
             carriedBlock = block;
             break;
         }

@@ -20,7 +20,8 @@ struct QvWOB_PlayPosition
     double loopEnd = 0.0;
     double loopStart = 0.0;
     double ppqPosition = 0.0;
-    bool isLooping = false;
+    bool isLooping = false;     // the host loops and the position lies inside the loop
+    bool loopActive = false;    // the host loops, wherever the position lies
 };
 
 // One new chain step inside an audio block.

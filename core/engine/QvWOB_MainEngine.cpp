@@ -124,6 +124,7 @@ void QvWOB_MainEngine::processMidiBlock (juce::MidiBuffer& midi, int n, bool)
 
     const auto host = readHost();
     bool run = false;
+    const bool offsetApplied = restartPending;
 
     if (! host.playing)
     {
@@ -157,10 +158,15 @@ void QvWOB_MainEngine::processMidiBlock (juce::MidiBuffer& midi, int n, bool)
     if (run)
     {
         const QvWOB_PlayPosition position { playPosition.loopEnd, playPosition.loopStart,
-                                            playPosition.position, playPosition.looping };
+                                            playPosition.position, playPosition.looping, host.looping };
 
         for (int i = 0; i < kActiveTrackCount; ++i)
             chainerAt (i).advance (position, chainStepInfo[i], (double) beatsPerSample, n);
+
+        // The start's offset ends here: the next position is no jump of the host's.
+        if (offsetApplied && ! restartPending)
+            for (int i = 0; i < kActiveTrackCount; ++i)
+                chainerAt (i).shiftLastPosition (-kRestartOffsetBeats);
     }
 
     const float swing = swingAmount.load (std::memory_order_relaxed);

@@ -110,3 +110,49 @@ TEST (EngineInHost, SameNotesForBlocksOf64And1024)
         EXPECT_EQ (a, within (runHost (build, large))) << build.plugin;
     }
 }
+
+// A host with a tick-based timeline (ppqPos rounded or floored to 1/1920 or 1/960 quarter, the
+// sample position exact, the cycle cut at the loop end): every step of track 1 on, small blocks
+// and a loop whose ends lie off the beat. The notes are those of exact positions, each within a tick.
+TEST (EngineInHost, SameNotesWhenTheHostRoundsItsPosition)
+{
+    juce::StringArray allSteps;
+    for (int block = 0; block < 4; ++block)
+        for (int step = 0; step < 8; ++step)
+            allSteps.addArray ({ "--set", juce::String (3 + block * 10 + step) + "=1" });
+
+    auto noteOns = [] (const std::vector<Event>& events)
+    {
+        std::vector<juce::int64> samples;
+        for (const auto& e : events)
+            if ((e.b0 & 0xF0) == 0x90)
+                samples.push_back (e.sample);
+        return samples;
+    };
+
+    for (const auto& build : builds())
+    {
+        for (const juce::StringArray setup : { juce::StringArray { "--block", "64" },
+                                               juce::StringArray { "--block", "128", "--loop", "1.375:2.7916666666666665", "--start", "1.375" } })
+        {
+            auto options = allSteps;
+            options.addArray ({ "--rate", "48000", "--bpm", "120", "--bars", "2" });
+            options.addArray (setup);
+            const auto exact = noteOns (runHost (build, options));
+            ASSERT_GT (exact.size(), 20u);
+
+            for (const juce::StringArray resolution : { juce::StringArray { "--ppq-round", "1920" },
+                                                        juce::StringArray { "--ppq-floor", "960" } })
+            {
+                auto rounded = options;
+                rounded.addArray (resolution);
+                const auto got = noteOns (runHost (build, rounded));
+                const auto label = setup.joinIntoString (" ") + " " + resolution.joinIntoString (" ");
+
+                ASSERT_EQ (got.size(), exact.size()) << label;
+                for (size_t i = 0; i < exact.size(); ++i)
+                    EXPECT_NEAR ((double) got[i], (double) exact[i], 26.0) << label << ", note " << i;
+            }
+        }
+    }
+}

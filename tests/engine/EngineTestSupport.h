@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -65,6 +66,10 @@ namespace qvtest
         std::optional<double> resumePpq;      // where it resumes; else where it stopped
         juce::int64 stopAgainAt = -1;         // a second stop, for good
         juce::int64 bypassFrom = -1, bypassTo = -1;   // blocks starting in [from, to) are bypassed
+        double positionTicks = 0.0;           // ticks per quarter the reported positions are rounded to; 0: exact
+        bool floorPosition = false;           // with positionTicks: floored instead of rounded to the nearest tick
+        double positionNoise = 0.0;           // added to every reported position, sign alternating per block
+        bool cutAtLoopEnd = false;            // a block that reaches the loop end ends there; the rest plays from the loop start
     };
 
     using Overrides = std::vector<std::pair<std::string, float>>;
@@ -128,8 +133,34 @@ namespace qvtest
             std::vector<Event> events;
             const juce::int64 end = now + samples;
             while (now < end)
-                runBlock (nextBlockSize(), events);
+            {
+                // A host that cuts its cycle at the loop end splits the block there.
+                for (int n = nextBlockSize(); n > 0;)
+                {
+                    const int part = framesBeforeLoopEnd (n);
+                    runBlock (part, events);
+                    n -= part;
+                }
+            }
             return events;
+        }
+
+        int framesBeforeLoopEnd (int n) const
+        {
+            if (! host.cutAtLoopEnd || ! host.looping || ppq >= host.loopEnd)
+                return n;
+            const double frames = std::ceil ((host.loopEnd - ppq) * 60.0 * host.sampleRate / host.tempo - 1.0e-7);
+            return (int) std::clamp (frames, 1.0, (double) n);
+        }
+
+        // The position as the host reports it: exact, or rounded to its tick, plus noise.
+        double reported (double exact) const
+        {
+            double p = exact;
+            if (host.positionTicks > 0.0)
+                p = (host.floorPosition ? std::floor (exact * host.positionTicks + 1.0e-9)
+                                        : std::round (exact * host.positionTicks)) / host.positionTicks;
+            return p + ((blockCounter & 1) != 0 ? host.positionNoise : -host.positionNoise);
         }
 
         void runBlock (int n, std::vector<Event>& events)
@@ -149,12 +180,12 @@ namespace qvtest
 
             juce::AudioPlayHead::PositionInfo info;
             info.setIsPlaying (! stopped);
-            info.setPpqPosition (ppq);
+            info.setPpqPosition (reported (ppq));
             if (host.reportsTempo)
                 info.setBpm (host.reportedTempo.value_or (host.tempo));
             info.setIsLooping (host.looping);
             if (host.looping)
-                info.setLoopPoints (juce::AudioPlayHead::LoopPoints { host.loopStart, host.loopEnd });
+                info.setLoopPoints (juce::AudioPlayHead::LoopPoints { reported (host.loopStart), reported (host.loopEnd) });
             if (host.reportsPosition)
                 playHead.answer = info;
             else
@@ -180,7 +211,9 @@ namespace qvtest
             if (! stopped)
             {
                 ppq += n * host.tempo / 60.0 / host.sampleRate;
-                if (host.looping && host.loopEnd > host.loopStart)
+                if (host.cutAtLoopEnd && host.looping && ppq >= host.loopEnd - 1.0e-9)
+                    ppq = host.loopStart + std::max (0.0, ppq - host.loopEnd);
+                else if (host.looping && host.loopEnd > host.loopStart)
                     while (ppq >= host.loopEnd)
                         ppq -= host.loopEnd - host.loopStart;
             }

@@ -229,3 +229,37 @@ TEST (Transport, WholeSampleLoopsWrapExactlyOntoTheirStart)
         EXPECT_EQ (t.ppq(), 1.0) << "lap " << lap;
     }
 }
+
+// A tick-based host: ppqPos and the loop points rounded or floored to the tick, samplePos exact.
+TEST (Transport, ReportsPositionsAtTheGivenResolution)
+{
+    struct Case
+    {
+        double ticks;
+        bool floored;
+        double ppq, loopEnd;
+    };
+    // 37 samples are 2.96 ticks of 1/1920; the loop end, 67010 samples, 5360.8.
+    const Case cases[] = {
+        { 0.0, false, 37.0 / 24000.0, 67010.0 / 24000.0 },
+        { 1920.0, false, 3.0 / 1920.0, 5361.0 / 1920.0 },
+        { 1920.0, true, 2.0 / 1920.0, 5360.0 / 1920.0 },
+        { 960.0, false, 1.0 / 960.0, 2680.0 / 960.0 },
+        { 960.0, true, 1.0 / 960.0, 2680.0 / 960.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto t = makeTransport (48000.0, 120.0);
+        t.setLoop (1.375, 67010.0 / 24000.0);
+        t.setPositionResolution (c.ticks, c.floored);
+        t.play();
+        t.advance (37);
+        const auto info = t.timeInfo();
+
+        EXPECT_DOUBLE_EQ (info.ppqPos, c.ppq) << c.ticks << (c.floored ? " floored" : " rounded");
+        EXPECT_DOUBLE_EQ (info.cycleStartPos, 1.375);
+        EXPECT_DOUBLE_EQ (info.cycleEndPos, c.loopEnd) << c.ticks << (c.floored ? " floored" : " rounded");
+        EXPECT_DOUBLE_EQ (info.samplePos, 37.0);
+    }
+}
