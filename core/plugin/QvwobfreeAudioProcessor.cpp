@@ -212,9 +212,9 @@ void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInB
         loaded = readStateXml (state.get());
     });
 
-    // Loaded on a host's thread: the editor's controls follow their parameters by themselves, the
-    // names follow on the message thread.
-    if (loaded && ! isMessageThread())
+    // The editor's controls follow their parameters by themselves; the names follow on the message
+    // thread, whichever thread the host loaded on.
+    if (loaded)
         showStateOnMessageThread();
 }
 
