@@ -7,8 +7,9 @@ namespace
     constexpr double kSoloGuardHeld = std::numeric_limits<double>::infinity();
     // How soon changes made on the audio thread reach the layer.
     constexpr int kParameterQueueIntervalMs = 10;
-    // How long one tick of timer 1 may apply deferred changes before the message thread returns to
-    // the host, which waits for it in its editor idle and chunk calls.
+    // How long one tick of timer 1 may apply deferred changes, holding the layer's lock, before the
+    // message thread returns to the host (which waits for it in its editor idle calls) and a host
+    // thread's chunk call gets the lock.
     constexpr double kParameterQueueBudgetMs = 2.0;
 
     const juce::Identifier kValueProperty ("value");

@@ -220,17 +220,21 @@ void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInB
 
 void QvwobfreeAudioProcessor::writeStateXml (juce::XmlElement& state)
 {
-    // The version text read as a number stops at its second point: "1.1.5" gives 1.1.
-    state.setAttribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
-    state.setAttribute ("presetName", getPresetName());
+    // Whole, also while a host's thread loads a state.
+    withLayerLocked ([&]
+    {
+        // The version text read as a number stops at its second point: "1.1.5" gives 1.1.
+        state.setAttribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
+        state.setAttribute ("presetName", getPresetName());
 
-    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        state.setAttribute (getParameterIdentifier (i), numberTexts.textOf ((double) getParameterByIndex (i)));
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            state.setAttribute (getParameterIdentifier (i), numberTexts.textOf ((double) getParameterByIndex (i)));
 
-    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
-        state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
 
-    storeSnapshotsToTrees (state);
+        storeSnapshotsToTrees (state);
+    });
 }
 
 bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
