@@ -109,7 +109,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_TESTS=ON -
   || { cat build-tsan/configure.log >&2; exit 1; }
 cmake --build build-tsan -j "$jobs" --target qv_engine_tests qv_params_tests qv_plugin_tests_x
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/.ci/tsan.supp:log_path=$root/build-tsan/sanitizer-reports/tsan" \
-  run_ctest "thread suites under TSan" build-tsan -R "^(EngineThreads|QvParamBaseThreads|QvParameterChangeQueue|ClipboardOwner)\."
+  run_ctest "thread suites under TSan" build-tsan -R "^(EngineThreads|QvParamBaseThreads|QvParameterChangeQueue|ClipboardOwner|StateThreads)\."
 
 # The readers under libFuzzer (clang, ASan, UBSan; a framework assertion aborts there).
 stage "fuzzing"

@@ -181,10 +181,18 @@ void QvWOB_MainEngineBase::loadSnapshotTrees (const juce::XmlElement& stateEleme
     if (first == nullptr)
         return;
 
-    trkSnapshotTree = juce::ValueTree::fromXml (*first);
-
+    auto tracks = juce::ValueTree::fromXml (*first);
+    juce::ValueTree chainers;
     if (const auto* second = first->getNextElement())
-        bcSnapshotTree = juce::ValueTree::fromXml (*second);
+        chainers = juce::ValueTree::fromXml (*second);
+
+    {
+        // A host's thread loads while the message thread may be syncing from the trees before.
+        const juce::ScopedLock lock (snapshotTreeLock);
+        trkSnapshotTree = tracks;
+        if (chainers.isValid())
+            bcSnapshotTree = chainers;
+    }
 
     startTimer (kSnapshotSyncDelayMs);
 }
@@ -197,6 +205,15 @@ void QvWOB_MainEngineBase::timerCallback()
 
 void QvWOB_MainEngineBase::runSnapshotSync()
 {
+    // A load replaces the trees and leaves the ones it replaced unchanged: their copies can be read
+    // without the lock.
+    juce::ValueTree trkSnapshotTree, bcSnapshotTree;
+    {
+        const juce::ScopedLock lock (snapshotTreeLock);
+        trkSnapshotTree = this->trkSnapshotTree;
+        bcSnapshotTree = this->bcSnapshotTree;
+    }
+
     auto storedValue = [this] (const juce::ValueTree& tree, int unit, int slot, int index) -> float
     {
         const auto& id = parameterIds[index];

@@ -92,6 +92,7 @@ private:
     static int computeMaxMidiBytes (double sampleRate, int maximumBlockSize) noexcept;
 
     juce::ValueTree trkSnapshotTree, bcSnapshotTree;
+    juce::CriticalSection snapshotTreeLock;
     juce::StringArray parameterIds;
     int trackSnapshotCount = 0;
     int chainerSnapshotCount = 0;

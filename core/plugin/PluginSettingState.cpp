@@ -135,16 +135,40 @@ void PluginSettingState::saveSettings()
 
 void PluginSettingState::markPresetModified()
 {
-    const auto name = presetNameValue.toString();
-    if (! name.contains ("*"))
-        presetNameValue.setValue (name + "*");
+    const QvLayerLock::ScopedLockType lock (parameterLayer.getLayerLock());
+    if (! presetName.contains ("*"))
+        storePresetName (presetName + "*");
 }
 
 void PluginSettingState::setPresetName (const juce::String& name)
 {
+    const QvLayerLock::ScopedLockType lock (parameterLayer.getLayerLock());
     // An edit made just before a load or save must not mark the new name.
     parameterLayer.cancelPresetModifiedMark();
-    presetNameValue.setValue (name);
+    storePresetName (name);
+}
+
+juce::String PluginSettingState::getPresetName() const
+{
+    const QvLayerLock::ScopedLockType lock (parameterLayer.getLayerLock());
+    return presetName;
+}
+
+void PluginSettingState::storePresetName (const juce::String& name)
+{
+    presetName = name;
+
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+        presetNameValue.setValue (name);
+    else
+        triggerAsyncUpdate();
+}
+
+void PluginSettingState::handleAsyncUpdate()
+{
+    presetNameValue.setValue (getPresetName());
+    showStateInEditor();
 }
 
 void PluginSettingState::choosePresetFolder()

@@ -7,7 +7,7 @@ namespace juce { class FileChooser; }
 
 // What belongs to the user rather than to a project: preset folder, window size, output-note sets
 // and the renderer flag, kept in a per-user settings file; plus the current preset name and file.
-class PluginSettingState
+class PluginSettingState : private juce::AsyncUpdater
 {
 public:
     static constexpr int kNumNoteSets = 8;
@@ -25,9 +25,11 @@ public:
     static juce::PropertiesFile::Options createSettingsOptions();
     static juce::File getDefaultPresetFolder();
 
+    // The preset name may be set and read on any thread (a host's thread saves and loads states);
+    // presetNameValue, which the editor shows, follows on the message thread.
     void markPresetModified();
     void setPresetName (const juce::String& name);
-    juce::String getPresetName() const { return presetNameValue.toString(); }
+    juce::String getPresetName() const;
 
     void setCurrentPresetFile (const juce::String& path) { currentPresetFile = path; }
     // A preset file named by a state is taken only when it is an existing archive inside the preset
@@ -49,6 +51,10 @@ public:
     bool isUsingOpenGL() const noexcept { return useOpenGL; }
 
 protected:
+    // Shows in an open editor what a state loaded on another thread brought, on the message thread.
+    void showStateOnMessageThread() { triggerAsyncUpdate(); }
+    virtual void showStateInEditor() {}
+
     juce::ApplicationProperties appProperties;
     std::atomic<bool> playHeadHandedOver { false };
     bool useOpenGL = false;
@@ -66,7 +72,13 @@ protected:
     int outputNotes[kNumNoteSets][kNumTracks] {};
 
 private:
+    void handleAsyncUpdate() override;
+    // Sets the name under the layer's lock; shows it at once on the message thread.
+    void storePresetName (const juce::String& name);
+
     QvParamBase& parameterLayer;
+    // Under the layer's lock.
+    juce::String presetName { "Preset" };
     std::unique_ptr<juce::FileChooser> folderChooser;
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)

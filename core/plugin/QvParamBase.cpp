@@ -7,8 +7,9 @@ namespace
     constexpr double kSoloGuardHeld = std::numeric_limits<double>::infinity();
     // How soon changes made on the audio thread reach the layer.
     constexpr int kParameterQueueIntervalMs = 10;
-    // How long one tick of timer 1 may apply deferred changes before the message thread returns to
-    // the host, which waits for it in its editor idle and chunk calls.
+    // How long one tick of timer 1 may apply deferred changes, holding the layer's lock, before the
+    // message thread returns to the host (which waits for it in its editor idle calls) and a host
+    // thread's chunk call gets the lock.
     constexpr double kParameterQueueBudgetMs = 2.0;
 
     const juce::Identifier kValueProperty ("value");
@@ -55,6 +56,11 @@ void QvParamBase::createParameters()
 {
     jassert (valueTreeState != nullptr);
     auto& state = *valueTreeState;
+
+    // The framework's own flush writes the value tree and the undo history on the message thread
+    // at any moment, also while a host thread loads a state; the layer's timers flush under the
+    // layer's lock instead (timer 0 after every change).
+    ((juce::Timer&) state).stopTimer();
 
     parameterIds.clearQuick();
     parameterIds.ensureStorageAllocated (QvParamTable::kNumParameters);
@@ -155,7 +161,7 @@ void QvParamBase::syncValueTreeWithParameter (int index)
 
 void QvParamBase::syncValueTreeWithParameters()
 {
-    withMessageThreadExcluded ([this]
+    withLayerLocked ([this]
     {
         for (int i = 0; i < QvParamTable::kNumParameters; ++i)
             syncValueTreeWithParameter (i);
@@ -234,7 +240,7 @@ void QvParamBase::undo()
 
 void QvParamBase::redo()
 {
-    withMessageThreadExcluded ([this]
+    withLayerLocked ([this]
     {
         // Flushing a host change before it would make a new step and drop the redo history.
         if (undoManager.canRedo())
@@ -317,8 +323,10 @@ void QvParamBase::copyPasteChainerSnapshot (int chainer, int operation)
 //==============================================================================
 bool QvParamBase::isAudioThread() const noexcept
 {
-    // A test or a strange host may run audio on the message thread; there nothing needs deferring.
-    return audioThreads.isCurrentThreadMarked() && ! juce::MessageManager::existsAndIsLockedByCurrentThread();
+    // A test or a strange host may run audio on the message thread, or load a state on its audio
+    // thread; there nothing needs deferring.
+    return audioThreads.isCurrentThreadMarked() && ! juce::MessageManager::existsAndIsLockedByCurrentThread()
+           && ! layerLock.isHeldByCurrentThread();
 }
 
 bool QvParamBase::mustDeferParameterChange() const noexcept
@@ -326,9 +334,13 @@ bool QvParamBase::mustDeferParameterChange() const noexcept
     if (isAudioThread() || deferringReactions.load (std::memory_order_relaxed))
         return true;
 
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    return parametersReady.load() && mm != nullptr
-           && ! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager();
+    return parametersReady.load() && ! layerLock.isHeldByCurrentThread();
+}
+
+juce::String QvParamBase::getInstrumentName (int track) const
+{
+    const QvLayerLock::ScopedLockType lock (layerLock);
+    return instrumentNames[(size_t) track];
 }
 
 int QvParamBase::routedIndexOf (const juce::String& parameterID) const

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "QvAudioThreadRegistry.h"
+#include "QvLayerLock.h"
 #include "QvParamTable.h"
 #include "QvPatternSnapshotHandler.h"
 #include "QvParam_RndRstShift_Utils.h"
@@ -53,25 +54,17 @@ public:
     void randomizeOrClearSteps (int track, int block, bool clear);
     void setAllMasterChainers (int chainer);
 
-    // Runs fn with the message thread kept out: at once on the message thread or under a held
-    // message-manager lock, else under a MessageManagerLock. Not for the audio thread.
+    // Runs fn holding the layer's lock, on whichever thread calls: a host's thread waits at most
+    // for an action of the layer to end, never for the message thread. Not for the audio thread.
     template <typename Fn>
-    void withMessageThreadExcluded (Fn&& fn)
+    void withLayerLocked (Fn&& fn) const
     {
-        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr
-            || juce::MessageManager::existsAndIsLockedByCurrentThread())
-        {
-            fn();
-            return;
-        }
-
-        const juce::MessageManagerLock lock;
-        if (lock.lockWasGained())
-            fn();
+        const QvLayerLock::ScopedLockType lock (layerLock);
+        fn();
     }
 
-    // Every action of the layer (a load, an operation, a recall, undo) runs through this, with the
-    // message thread kept out: the outermost one first takes in what the host changed before it
+    // Every action of the layer (a load, an operation, a recall, undo) runs through this, holding
+    // the layer's lock: the outermost one first takes in what the host changed before it
     // (its values into the value tree, its deferred changes applied, or dropped when the action
     // replaces them all, or left to the caller), so that it acts on the state the host left and in
     // the host's order.
@@ -86,7 +79,7 @@ public:
             return;
         }
 
-        withMessageThreadExcluded ([&]
+        withLayerLocked ([&]
         {
             if (layerActionDepth++ == 0)
             {
@@ -126,9 +119,11 @@ public:
     {
         return ! deferredChanges.isEmpty() || undoTransactionPending.load() || presetModifiedPending.load();
     }
-    // True on the audio thread and on any other thread that is not the message thread and does not
-    // hold the message-manager lock, once the parameters are ready.
+    // True on the audio thread and on any other thread that does not hold the layer's lock, once
+    // the parameters are ready; the message thread acts on a change itself only while it holds the
+    // lock or can take it without waiting (see the processor's parameterChanged).
     bool mustDeferParameterChange() const noexcept;
+    QvLayerLock& getLayerLock() const noexcept { return layerLock; }
 
     // A new preset name must not get the mark of an edit made before it.
     void cancelPresetModifiedMark();
@@ -139,7 +134,7 @@ public:
     const juce::StringArray& getParameterIds() const override { return parameterIds; }
     const juce::Array<float>& getScaleOfIndex() const { return scaleOfIndex; }
 
-    const juce::String& getInstrumentName (int track) const { return instrumentNames[(size_t) track]; }
+    juce::String getInstrumentName (int track) const;
     int getNoteIndexOfTrack (int track) const { return noteIndexOfTrack[(size_t) track]; }
 
     bool isParametersReady() const { return parametersReady.load(); }
@@ -180,7 +175,9 @@ protected:
     std::array<int, QvParamTable::kNumTracks> muteIndexOfTrack {};
     std::array<int, QvParamTable::kNumTracks> soloIndexOfTrack {};
     std::array<int, QvParamTable::kNumTracks> noteIndexOfTrack {};
+    // Written and read under the layer's lock.
     std::array<juce::String, QvParamTable::kNumTracks> instrumentNames;
+    mutable QvLayerLock layerLock;
 
 private:
     void applyRoutedChange (int index, float value);

@@ -144,8 +144,9 @@ juce::AudioProcessorEditor* QvwobfreeAudioProcessor::createEditor()
 //==============================================================================
 void QvwobfreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The host waits for this; the text goes straight into the chunk.
-    withMessageThreadExcluded ([&] { writeStateChunk (destData); });
+    // The host waits for this, on whichever thread it calls from; the text goes straight into the
+    // chunk, read whole under the layer's lock.
+    withLayerLocked ([&] { writeStateChunk (destData); });
 }
 
 void QvwobfreeAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
@@ -194,34 +195,46 @@ void QvwobfreeAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
 
 void QvwobfreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Parsing needs nothing of ours, so it runs before the message thread is kept out.
+    // Parsing needs nothing of ours, so it runs before the layer's lock is taken.
     const auto state = QvStateXmlParser::parseChunk (data, sizeInBytes);
 
     // The value tree hands every loaded value to the framework's setValueNotifyingHost, and its
     // VST2 wrapper tells the host of each as an edit. A state the host restores itself (a project,
     // or a program, which the framework sends here too) is no edit: only this thread's changes are
     // held back, so that a host's own changes meanwhile and every later one still reach it.
-    if (state != nullptr)
-        withMessageThreadExcluded ([&]
-        {
-            const QvHostListenerGate::Hold quiet (hostGate);
-            readStateXml (state.get());
-        });
+    if (state == nullptr)
+        return;
+
+    bool loaded = false;
+    withLayerLocked ([&]
+    {
+        const QvHostListenerGate::Hold quiet (hostGate);
+        loaded = readStateXml (state.get());
+    });
+
+    // The editor's controls follow their parameters by themselves; the names follow on the message
+    // thread, whichever thread the host loaded on.
+    if (loaded)
+        showStateOnMessageThread();
 }
 
 void QvwobfreeAudioProcessor::writeStateXml (juce::XmlElement& state)
 {
-    // The version text read as a number stops at its second point: "1.1.5" gives 1.1.
-    state.setAttribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
-    state.setAttribute ("presetName", getPresetName());
+    // Whole, also while a host's thread loads a state.
+    withLayerLocked ([&]
+    {
+        // The version text read as a number stops at its second point: "1.1.5" gives 1.1.
+        state.setAttribute ("pluginVersion", (double) juce::String (JucePlugin_VersionString).getFloatValue());
+        state.setAttribute ("presetName", getPresetName());
 
-    for (int i = 0; i < QvParamTable::kNumParameters; ++i)
-        state.setAttribute (getParameterIdentifier (i), numberTexts.textOf ((double) getParameterByIndex (i)));
+        for (int i = 0; i < QvParamTable::kNumParameters; ++i)
+            state.setAttribute (getParameterIdentifier (i), numberTexts.textOf ((double) getParameterByIndex (i)));
 
-    for (int t = 0; t < QvParamTable::kNumTracks; ++t)
-        state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
+        for (int t = 0; t < QvParamTable::kNumTracks; ++t)
+            state.setAttribute ("instname_trk" + juce::String (t + 1), instrumentNames[(size_t) t]);
 
-    storeSnapshotsToTrees (state);
+        storeSnapshotsToTrees (state);
+    });
 }
 
 bool QvwobfreeAudioProcessor::readStateXml (const juce::XmlElement* state)
@@ -333,6 +346,9 @@ bool QvwobfreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 
 void QvwobfreeAudioProcessor::timerCallback (int timerID)
 {
+    // A host's thread may be saving or loading meanwhile.
+    const QvLayerLock::ScopedLockType lock (getLayerLock());
+
     if (timerID == kTimerUndoTransaction)
     {
         flushParameterStateToTree();
@@ -358,10 +374,14 @@ void QvwobfreeAudioProcessor::parameterChanged (const juce::String& parameterID,
     const int routedIndex = routedIndexOf (parameterID);
     const bool marksPresetModified = ! stateLoading && parametersReady;
 
-    // The audio thread must not wait for the message thread, lock or allocate; and a host thread
-    // must not wait for it either, since the framework calls us holding the parameter's listener
-    // lock, which the message thread may be waiting for. What the layer does with the change, and
-    // the timers, follow on the message thread (timer 1).
+    // The audio thread must not wait, lock or allocate; and no other thread may wait for the
+    // layer's lock here, since the framework calls us holding the parameter's listener lock, which a
+    // host thread loading a state under the layer's lock may be waiting for. So the message thread
+    // acts on the change itself only when the layer is free; otherwise what the layer does with it,
+    // and the timers, follow on the message thread (timer 1).
+    const bool tookLock = parametersReady && ! isAudioThread() && isMessageThread() && getLayerLock().tryEnter();
+    const juce::ScopeGuard releaseLock { [&] { if (tookLock) getLayerLock().exit(); } };
+
     if (mustDeferParameterChange())
     {
         deferParameterChange (routedIndex, newValue, marksPresetModified);
@@ -391,7 +411,19 @@ juce::Value QvwobfreeAudioProcessor::getChainerPositionValue (int chainer) const
 void QvwobfreeAudioProcessor::setInstrumentName (int track, const juce::String& name)
 {
     if (juce::isPositiveAndBelow (track, QvParamTable::kNumTracks))
-        instrumentNames[(size_t) track] = name;
+        withLayerLocked ([&] { instrumentNames[(size_t) track] = name; });
+}
+
+bool QvwobfreeAudioProcessor::isMessageThread()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm == nullptr || mm->isThisTheMessageThread();
+}
+
+void QvwobfreeAudioProcessor::showStateInEditor()
+{
+    if (auto* editor = dynamic_cast<PluginEditorBase*> (getActiveEditor()))
+        editor->showProcessorInstrumentNames();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -74,7 +74,12 @@ public:
     double getPreparedSampleRate() const noexcept { return sampleRate; }
     int getPreparedBlockSize() const noexcept { return blockSize; }
 
+    // True on the message thread, and where there is no message loop at all.
+    static bool isMessageThread();
+
 private:
+    // The editor, if open, shows the names and the preset name of a state loaded elsewhere.
+    void showStateInEditor() override;
     void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool bypassed);
     // The host's chunk: the state element's single-line text in the framework's binary wrapping.
     void writeStateChunk (juce::MemoryBlock& destData);

@@ -71,6 +71,9 @@ public:
     const int baseHeight = 470;
     const float baseAspectRatio = 1260.0f / 470.0f;
 
+    // The processor's instrument names, after a state was loaded on a host's thread.
+    void showProcessorInstrumentNames() { refreshInstrumentNames(); }
+
 protected:
     // The ID tables of the dispatch; filled once by the window's constructor.
     void fillOutputNoteComboIds();

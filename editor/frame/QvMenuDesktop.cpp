@@ -4,7 +4,9 @@
 
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
+ #include <csignal>
  #include <fcntl.h>
+ #include <sys/resource.h>
  #include <sys/wait.h>
  #include <unistd.h>
 
@@ -29,7 +31,9 @@ namespace
     // that a short-lived child hands to init. The host is left no child to reap, however long the
     // program runs (an opener can wait for the browser it started) and whether the editor is still
     // there; the framework's process launchers leave every finished child defunct until someone
-    // waits for it.
+    // waits for it. The program gets none of the host's descriptors (its pipes, its devices, the
+    // framework's sockets: a browser started from it would hold them as long as it runs), nor
+    // the signal mask and ignored signals of the host's thread.
     bool launchDetached (const juce::File& program, const juce::String& argument)
     {
         if (program == juce::File())
@@ -39,6 +43,15 @@ namespace
         const std::string path = program.getFullPathName().toStdString();
         std::string name = program.getFileName().toStdString(), arg = argument.toStdString();
         char* const argv[] = { name.data(), arg.data(), nullptr };
+
+        // Where closing descriptors one by one stops, should the kernel lack close_range.
+        rlimit limit {};
+        const int descriptorEnd = getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                      ? (int) juce::jmin<rlim_t> (limit.rlim_cur, 1 << 20) : 1 << 16;
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigset_t noSignals;
+        sigemptyset (&noSignals);
 
         const pid_t child = fork();
         if (child < 0)
@@ -50,12 +63,22 @@ namespace
             if (grandchild == 0)
             {
                 setsid();
+                // Dispositions first, then the mask: a signal let through meanwhile finds no handler
+                // of the host's. The C library refuses its own signals, which exec resets anyway.
+                for (int s = 1; s < NSIG; ++s)
+                    if (s != SIGKILL && s != SIGSTOP)
+                        sigaction (s, &byDefault, nullptr);
+                sigprocmask (SIG_SETMASK, &noSignals, nullptr);
+
                 if (const int null = open ("/dev/null", O_RDWR); null >= 0)
                 {
                     dup2 (null, STDIN_FILENO);
                     dup2 (null, STDOUT_FILENO);
                     dup2 (null, STDERR_FILENO);
                 }
+                if (close_range (3, ~0u, 0) != 0)
+                    for (int fd = 3; fd < descriptorEnd; ++fd)
+                        close (fd);
                 execv (path.c_str(), argv);
                 _exit (127);
             }

@@ -316,6 +316,43 @@ TEST (QvPluginState, AStateTheHostRestoresIsNoEditForTheHost)
     }
 }
 
+// While the host restores a state on one thread, a change another thread makes meanwhile (the
+// host's automation, the user) is no part of the restore: the host hears of it, once.
+TEST (QvPluginState, AChangeFromAnotherThreadDuringARestoreReachesTheHostOnce)
+{
+    const auto full = makeFullState();
+    QvwobfreeAudioProcessor source;
+    ASSERT_TRUE (source.readStateXml (full.get()));
+    const auto chunk = chunkOf (source);
+
+    ProcessorInVstHost h;
+    auto& p = *h.processor;
+
+    // The first value the restore sets starts the other thread's change and waits for it.
+    struct ChangeFromAnotherThread : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (! started.exchange (true))
+                std::thread ([this] { other->setValueNotifyingHost (0.5f); }).join();
+        }
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::AudioProcessorParameter* other = nullptr;
+        std::atomic<bool> started { false };
+    } trigger;
+    trigger.other = p.getParameters()[indexOf (p, "t3_b4_p2")];
+    auto* first = p.getParameters()[indexOf (p, "t1_b1_v1")];
+    first->addListener (&trigger);
+
+    applyChunk (p, chunk);
+    first->removeListener (&trigger);
+    ASSERT_TRUE (trigger.started.load());
+    EXPECT_EQ (h.host.edits.load(), 1) << "right after the restore";
+    qvtest::settleTimers (p);
+    EXPECT_EQ (h.host.edits.load(), 1) << "once the timers have run";
+}
+
 // Loads the user makes in the editor change the project, and the host hears of them.
 TEST (QvPluginState, LoadsTheUserMakesStillTellTheHost)
 {

@@ -1,5 +1,10 @@
 #include "MenuTestSupport.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
 using namespace qvmenus;
 using H = QvMainMenuHandler;
 
@@ -113,8 +118,10 @@ TEST (QvMenuActions, TheRealFolderOpenerPassesThePathAsOneArgumentWithoutAShell)
     ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log.getFullPathName() + "'\n", false, false, "\n"));
     ASSERT_TRUE (script.setExecutePermission (true));
 
-    const auto hostile = root["a \"b\" $(touch " + root["pwned"].getFullPathName() + ") `id` ; c"];
-    ASSERT_TRUE (hostile.createDirectory());
+    // Names that a shell would read, in double quotes or in single ones.
+    const juce::File hostiles[] = { root["a \"b\" $(touch " + root["pwned"].getFullPathName() + ") `id` ; c"],
+                                    root["Bob's presets"],
+                                    root["it's $(touch " + root["pwned"].getFullPathName() + ")'"] };
 
     const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
     setenv ("PATH", (bin.getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
@@ -125,15 +132,85 @@ TEST (QvMenuActions, TheRealFolderOpenerPassesThePathAsOneArgumentWithoutAShell)
     setenv ("PATH", (bin.getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
     EXPECT_FALSE (desktop.openFolder (root["missing"]));
     EXPECT_FALSE (desktop.openFolder (root["args.txt"]));
-    EXPECT_TRUE (desktop.openFolder (hostile));
-    setenv ("PATH", savedPath.toRawUTF8(), 1);
 
-    ASSERT_TRUE (qvtest::pumpUntil ([&] { return log.getSize() > 0 && log.loadFileAsString().endsWithChar ('\n'); }));
-    juce::StringArray lines;
-    lines.addLines (log.loadFileAsString());
-    EXPECT_EQ (lines[0], juce::String ("1"));
-    EXPECT_EQ (lines[1], hostile.getFullPathName());
-    EXPECT_FALSE (root["pwned"].exists());
+    for (const auto& hostile : hostiles)
+    {
+        SCOPED_TRACE (hostile.getFileName());
+        ASSERT_TRUE (hostile.createDirectory());
+        log.deleteFile();
+        EXPECT_TRUE (desktop.openFolder (hostile));
+
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return log.getSize() > 0 && log.loadFileAsString().endsWithChar ('\n'); }));
+        juce::StringArray lines;
+        lines.addLines (log.loadFileAsString());
+        EXPECT_EQ (lines[0], juce::String ("1"));
+        EXPECT_EQ (lines[1], hostile.getFullPathName());
+        EXPECT_FALSE (root["pwned"].exists());
+    }
+    setenv ("PATH", savedPath.toRawUTF8(), 1);
+}
+
+// A host holds descriptors of its own without close-on-exec (its pipes, its devices) and may block
+// or ignore signals on the thread that opens a link or a folder: the opener gets none of that, only
+// standard input, output and error on /dev/null, no blocked signal and no ignored one.
+TEST (QvMenuActions, OpenersGetNoneOfTheHostsDescriptorsOrSignalSettings)
+{
+    TempFolder root;
+    const auto bin = root["bin"];
+    bin.createDirectory();
+    ASSERT_TRUE (juce::File (QV_OPENER_PROBE).createSymbolicLink (bin.getChildFile ("xdg-open"), true));
+    const auto log = root["opener.txt"];
+    setenv ("QV_OPENER_PROBE_LOG", log.getFullPathName().toRawUTF8(), 1);
+    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    setenv ("PATH", (bin.getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+
+    int pipeEnds[2] {};
+    ASSERT_EQ (pipe (pipeEnds), 0);
+    const int device = open ("/dev/zero", O_RDONLY);
+    ASSERT_GE (device, 0);
+    sigset_t blocked, previousMask;
+    sigemptyset (&blocked);
+    sigaddset (&blocked, SIGUSR1);
+    ASSERT_EQ (pthread_sigmask (SIG_BLOCK, &blocked, &previousMask), 0);
+    struct sigaction ignore {}, previousAction {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ (sigaction (SIGUSR2, &ignore, &previousAction), 0);
+
+    struct Case { const char* name; std::function<void (QvMenuDesktop&)> open; };
+    const Case cases[] = {
+        { "a link", [] (QvMenuDesktop& d) { d.openLink (juce::URL (H::kHomePageUrl)); } },
+        { "the preset folder", [&] (QvMenuDesktop& d) { EXPECT_TRUE (d.openFolder (root["Bob's presets"])); } },
+    };
+    ASSERT_TRUE (root["Bob's presets"].createDirectory());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.deleteFile();
+        QvMenuDesktop desktop;
+        c.open (desktop);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return log.existsAsFile(); })) << "the opener did not run";
+
+        juce::StringArray lines;
+        lines.addLines (log.loadFileAsString().trimEnd());
+        juce::StringArray descriptors, signalLines;
+        for (const auto& line : lines)
+            (line.startsWith ("fd ") ? descriptors : signalLines).add (line);
+
+        EXPECT_EQ (descriptors, juce::StringArray ({ "fd 0 /dev/null", "fd 1 /dev/null", "fd 2 /dev/null" }))
+            << descriptors.joinIntoString ("\n");
+        for (const auto& line : signalLines)
+            EXPECT_EQ (line.fromFirstOccurrenceOf (":", false, false).trim(), juce::String ("0000000000000000")) << line;
+        EXPECT_EQ (signalLines.size(), 2);
+    }
+
+    sigaction (SIGUSR2, &previousAction, nullptr);
+    pthread_sigmask (SIG_SETMASK, &previousMask, nullptr);
+    close (device);
+    close (pipeEnds[0]);
+    close (pipeEnds[1]);
+    setenv ("PATH", savedPath.toRawUTF8(), 1);
+    unsetenv ("QV_OPENER_PROBE_LOG");
 }
 
 // The desktop's opener may run as long as the browser it started: whether it ends at once, still
