@@ -294,7 +294,8 @@ struct QvKeyboardFocusKeeper::Connection
     }
 
     xcb_connection_t* c = nullptr;
-    xcb_window_t root = 0, clock = 0, window = 0;
+    // The plug-in's window and the host's window holding it.
+    xcb_window_t root = 0, clock = 0, window = 0, holder = 0;
     xcb_window_t returnFocus = XCB_NONE;
     xcb_atom_t userTime = 0, wmState = 0, wmPid = 0;
     bool embedded = false, blocked = false;
@@ -346,8 +347,9 @@ QvKeyboardFocusKeeper::~QvKeyboardFocusKeeper()
     // to the host window that happens to be its parent.
     if (x != nullptr && x->embedded)
     {
+        // Taken out of the host's window earlier, the window left the keyboard to its holder.
         const auto now = x->focus();
-        if (x->isInside (now, { x->window }) || (holding && x->isNowhere (now)))
+        if (x->isInside (now, { x->window }) || (holding && (x->isNowhere (now) || now == x->holder)))
             x->giveBack (framesOfOurs (*x, false));
     }
    #endif
@@ -412,6 +414,7 @@ void QvKeyboardFocusKeeper::attachToWindow()
     holding = false;
     const auto parent = x->parentOf (window);
     x->embedded = parent != XCB_NONE && parent != x->root;
+    x->holder = parent;
     if (x->embedded)
     {
         selectKeyEvents (peer, false);
