@@ -55,8 +55,6 @@ struct QvKeyboardFocusKeeper::Connection
 
     ~Connection()
     {
-        if (clock != 0)
-            xcb_destroy_window (c, clock);
         xcb_disconnect (c);
     }
 
@@ -84,18 +82,10 @@ struct QvKeyboardFocusKeeper::Connection
             return {};
         x->root = screens.data->root;
 
-        x->userTime = x->atom ("_NET_WM_USER_TIME", false);
-        if (x->userTime == XCB_NONE)
-            return {};
         // Only looked up: without a window manager they need not exist.
         x->wmState = x->atom ("WM_STATE", true);
         x->wmPid = x->atom ("_NET_WM_PID", true);
 
-        // An unmapped window of our own whose property changes tell the server's time.
-        x->clock = xcb_generate_id (connection);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window (connection, XCB_COPY_FROM_PARENT, x->clock, x->root, 0, 0, 1, 1, 0,
-                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
         return x;
     }
 
@@ -222,57 +212,16 @@ struct QvKeyboardFocusKeeper::Connection
         return pid != 0 && pid == (long) getpid();
     }
 
-    // Remembers the window that has the keyboard when it is the host's.
-    void recordFocus (const Windows& ours)
+    // Remembers the window that has the keyboard when it is the host's; only looked into when
+    // the keyboard has moved since the last look.
+    void noteFocus (const Windows& ours)
     {
         const auto now = focus();
+        if (now == lastSeen)
+            return;
+        lastSeen = now;
         if (isHostWindow (now, ours))
             returnFocus = now;
-    }
-
-    // The server's time, from the notice of a zero-length change to our own window's property.
-    bool serverTime (xcb_timestamp_t& time)
-    {
-        xcb_change_property (c, XCB_PROP_MODE_APPEND, clock, userTime, XCB_ATOM_CARDINAL, 32, 0, nullptr);
-        focus();
-
-        bool found = false;
-        while (auto* event = xcb_poll_for_event (c))
-        {
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
-            {
-                time = reinterpret_cast<xcb_property_notify_event_t*> (event)->time;
-                found = true;
-            }
-            std::free (event);
-        }
-        return found;
-    }
-
-    // The framework asks for the focus with the time it reads from this property of its window.
-    // The server ignores a request whose time lies ahead of its own clock, so a time twelve days
-    // ahead stops every such request.
-    void block()
-    {
-        xcb_timestamp_t now = 0;
-        if (blocked || window == 0 || ! serverTime (now))
-            return;
-
-        const uint32_t ahead = now + 0x40000000u;
-        xcb_change_property (c, XCB_PROP_MODE_REPLACE, window, userTime, XCB_ATOM_CARDINAL, 32, 1, &ahead);
-        xcb_flush (c);
-        blocked = true;
-    }
-
-    void allow()
-    {
-        if (! blocked || window == 0)
-            return;
-
-        // Without the property the framework asks with the current time, which the server grants.
-        xcb_delete_property (c, window, userTime);
-        focus();
-        blocked = false;
     }
 
     bool trySetFocus (xcb_window_t target)
@@ -295,10 +244,10 @@ struct QvKeyboardFocusKeeper::Connection
 
     xcb_connection_t* c = nullptr;
     // The plug-in's window and the host's window holding it.
-    xcb_window_t root = 0, clock = 0, window = 0, holder = 0;
-    xcb_window_t returnFocus = XCB_NONE;
-    xcb_atom_t userTime = 0, wmState = 0, wmPid = 0;
-    bool embedded = false, blocked = false;
+    xcb_window_t root = 0, window = 0, holder = 0;
+    xcb_window_t returnFocus = XCB_NONE, lastSeen = XCB_NONE;
+    xcb_atom_t wmState = 0, wmPid = 0;
+    bool embedded = false;
 };
 #else
 struct QvKeyboardFocusKeeper::Connection
@@ -410,7 +359,7 @@ void QvKeyboardFocusKeeper::attachToWindow()
         return;
 
     x->window = window;
-    x->blocked = false;
+    x->lastSeen = XCB_NONE;
     holding = false;
     const auto parent = x->parentOf (window);
     x->embedded = parent != XCB_NONE && parent != x->root;
@@ -418,7 +367,7 @@ void QvKeyboardFocusKeeper::attachToWindow()
     if (x->embedded)
     {
         selectKeyEvents (peer, false);
-        x->block();
+        x->noteFocus (framesOfOurs (*x, false));
     }
    #endif
 }
@@ -426,6 +375,27 @@ void QvKeyboardFocusKeeper::attachToWindow()
 void QvKeyboardFocusKeeper::componentParentHierarchyChanged (juce::Component&)
 {
     attachToWindow();
+}
+
+void QvKeyboardFocusKeeper::noteHostFocus (const juce::MouseEvent& e)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // At the press the framework has already moved the keyboard: where it was is known from here.
+    if (! clicking && ! holding && x != nullptr && x->embedded && isInEditor (e.originalComponent))
+        x->noteFocus (framesOfOurs (*x, false));
+   #else
+    juce::ignoreUnused (e);
+   #endif
+}
+
+void QvKeyboardFocusKeeper::mouseEnter (const juce::MouseEvent& e)
+{
+    noteHostFocus (e);
+}
+
+void QvKeyboardFocusKeeper::mouseMove (const juce::MouseEvent& e)
+{
+    noteHostFocus (e);
 }
 
 void QvKeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
@@ -448,23 +418,26 @@ void QvKeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
     if (x == nullptr || ! x->embedded)
         return;
 
-    // Nothing moves the keyboard in the middle of a click: a label opens its text field only on
-    // the release, and the framework's focus notices of the press come in between.
+    // Nothing but this moves the keyboard in the middle of a click: a label opens its text field
+    // only on the release, and the framework's focus notices of the press come in between.
     clicking = true;
     popupsAreOurs = true;
-    x->recordFocus (framesOfOurs (*x, false));
 
-    auto* field = findTextField (e.originalComponent, editor);
-    if (field == nullptr)
+    if (auto* field = findTextField (e.originalComponent, editor))
+    {
+        holding = true;
+        selectKeyEvents (editor.getPeer(), true);
+        if (auto* text = dynamic_cast<juce::TextEditor*> (field))
+            if (! text->hasKeyboardFocus (false))
+                text->grabKeyboardFocus();
         return;
+    }
 
-    holding = true;
-    selectKeyEvents (editor.getPeer(), true);
-    x->allow();
-    // The framework's request on the press was stopped; a text field asks again now.
-    if (auto* text = dynamic_cast<juce::TextEditor*> (field))
-        if (! text->hasKeyboardFocus (false))
-            text->grabKeyboardFocus();
+    // The framework has given the editor's window the keyboard at the press: it goes back at
+    // once, so that a key pressed while the button is held is the host's.
+    if (isInEditor (juce::Component::getCurrentlyFocusedComponent()))
+        juce::Component::unfocusAllComponents();
+    release();
    #else
     juce::ignoreUnused (e);
    #endif
@@ -510,15 +483,10 @@ void QvKeyboardFocusKeeper::update()
 void QvKeyboardFocusKeeper::hold (juce::Component& focused)
 {
    #if JUCE_LINUX || JUCE_BSD
-    if (! holding)
-    {
-        x->recordFocus (framesOfOurs (*x, false));
-        holding = true;
-    }
+    holding = true;
     selectKeyEvents (editor.getPeer(), true);
-    x->allow();
 
-    // Its focus request came while requests were stopped: asked again now.
+    // A control asks for the keyboard while its window has none (a dialog of its own): again.
     if (auto* peer = focused.getPeer())
         if (! x->isInside (x->focus(), { (xcb_window_t) (juce::pointer_sized_uint) peer->getNativeHandle() }))
             peer->grabFocus();
@@ -538,7 +506,6 @@ void QvKeyboardFocusKeeper::release()
         x->giveBack (framesOfOurs (*x, false));
 
     holding = false;
-    x->block();
    #endif
 }
 

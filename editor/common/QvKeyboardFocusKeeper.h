@@ -12,8 +12,10 @@
 // a text field being edited, or a component that marks itself (or a parent) with
 // `takesKeysProperty` and grabs the keyboard focus for its control while it is open (a dialog).
 //
-// While nothing takes keys this stops the framework's focus requests on the editor's window and
-// lets keys pressed over it go on to the host's window. When the last taker goes (Return, Escape,
+// While nothing takes keys this gives the keyboard back at once when the framework moves it to the
+// editor's window (at every press on it), and lets keys pressed over that window go on to the
+// host's window. It notes which window of the host has the keyboard as the pointer moves over the
+// editor, before a press. When the last taker goes (Return, Escape,
 // a click elsewhere, the dialog or the editor closing), and when a popup menu of the editor that
 // took the keyboard closes, the keyboard goes to the host's window that had it, or else to the
 // host's window holding the editor; never to a window of another application.
@@ -38,6 +40,8 @@ private:
     // True when c, or a parent of it, carries takesKeysProperty.
     static bool isMarkedAsTakingKeys (const juce::Component* c);
 
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component*) override;
@@ -46,10 +50,12 @@ private:
 
     bool isInEditor (const juce::Component* c) const;
     bool takesKeys (juce::Component* focused) const;
-    // Follows the editor's window: blocks focus requests on a newly embedded one.
+    // Follows the editor's window: a newly embedded one takes no keys.
     void attachToWindow();
-    // Keeps the keyboard where it is unless something of the editor takes keys.
+    // Keeps the keyboard with the host unless something of the editor takes keys.
     void update();
+    // Notes the host's window that has the keyboard (while the pointer is over the editor).
+    void noteHostFocus (const juce::MouseEvent&);
     void hold (juce::Component& focused);
     void release();
 

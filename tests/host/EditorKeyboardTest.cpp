@@ -484,9 +484,7 @@ TEST_P (KeyboardBackToTheHost, TheKeyboardReturnsToTheHostsChildThatHadIt)
     ASSERT_NO_FATAL_FAILURE (openEditor (e, true));
     const Window child = e.editor->keyChildWindow();
     ASSERT_EQ (pointer.focus(), child);
-    // A window manager gives a plain window the keyboard itself at every click on it.
-    const bool managerTakesIt = setting.manager && setting.model == qvhost::EditorWindow::FocusModel::plain;
-    const Window expected = managerTakesIt ? top : child;
+    const Window expected = child;
 
     click (e, kNameLabel);
     ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
