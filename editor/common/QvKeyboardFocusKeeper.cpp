@@ -434,7 +434,10 @@ void QvKeyboardFocusKeeper::mouseDown (const juce::MouseEvent& e)
     }
 
     // The framework has given the editor's window the keyboard at the press: it goes back at
-    // once, so that a key pressed while the button is held is the host's.
+    // once, so that a key pressed while the button is held is the host's. A press that ends an
+    // edit leaves it until the release: the field and its dialog see the click through first.
+    if (holding)
+        return;
     if (isInEditor (juce::Component::getCurrentlyFocusedComponent()))
         juce::Component::unfocusAllComponents();
     release();
