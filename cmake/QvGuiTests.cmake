@@ -20,6 +20,10 @@ function(qv_add_gui_tests name dir)
   if(xsources)
     add_executable(${name}_x ${CMAKE_SOURCE_DIR}/tests/common/JuceTestMain.cpp ${xsources})
     target_link_libraries(${name}_x PRIVATE QvWobFreeUsage GTest::gtest GTest::gmock)
+    # Tests that set up a host's windows talk to the X server themselves.
+    if(TARGET X11::X11)
+      target_link_libraries(${name}_x PRIVATE X11::X11)
+    endif()
     target_include_directories(${name}_x PRIVATE ${CMAKE_SOURCE_DIR}/tests ${dir})
     set_target_properties(${name}_x PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/xvfb-exec.sh")
     gtest_discover_tests(${name}_x DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

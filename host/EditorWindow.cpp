@@ -128,12 +128,16 @@ bool EditorWindow::open (std::string& error)
     readEditorRect (w, h);
 
     const int screen = DefaultScreen (d);
-    window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0,
-                                  static_cast<unsigned> (w > 0 ? w : 300), static_cast<unsigned> (h > 0 ? h : 200), 0,
-                                  BlackPixel (d, screen), BlackPixel (d, screen));
-    XStoreName (d, window, "qvhost editor");
-    XSelectInput (d, window, StructureNotifyMask | ExposureMask);
-    XMapWindow (d, window);
+    topLevel = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0,
+                                    static_cast<unsigned> (w > 0 ? w : 300), static_cast<unsigned> (h > 0 ? h : 200), 0,
+                                    BlackPixel (d, screen), BlackPixel (d, screen));
+    window = topLevel;
+    XStoreName (d, topLevel, "qvhost editor");
+    XSelectInput (d, topLevel, StructureNotifyMask | ExposureMask | KeyPressMask);
+    applyFocusModel();
+    if (keyChildWanted)
+        createKeyChild (w > 0 ? w : 300, h > 0 ? h : 200);
+    XMapWindow (d, topLevel);
     // The plug-in talks to the server over its own connection: the window must exist there first.
     XSync (d, False);
 
@@ -145,7 +149,7 @@ bool EditorWindow::open (std::string& error)
 
     if (w > 0 && h > 0)
     {
-        XResizeWindow (d, window, static_cast<unsigned> (w), static_cast<unsigned> (h));
+        resizeHostWindows (w, h);
         XSync (d, False);
     }
 
@@ -173,7 +177,7 @@ void EditorWindow::applyResizeRequest()
 
     if (w > 0 && h > 0)
     {
-        XResizeWindow (asDisplay (display), window, static_cast<unsigned> (w), static_cast<unsigned> (h));
+        resizeHostWindows (w, h);
         XFlush (asDisplay (display));
         currentWidth = w;
         currentHeight = h;
@@ -195,16 +199,43 @@ void EditorWindow::pump (int milliseconds)
         {
             XEvent event;
             XNextEvent (asDisplay (display), &event);
+            handleHostEvent (&event);
         }
 
         plugin.dispatch (vst::effEditIdle);
         applyResizeRequest();
+
+        if (takeFocusPending)
+        {
+            // The toolkit gives the focus to its own focus widget, with the window manager's time.
+            takeFocusPending = false;
+            XSetInputFocus (asDisplay (display), keyChild != 0 ? keyChild : topLevel, RevertToParent, takeFocusTime);
+            XFlush (asDisplay (display));
+        }
         std::this_thread::sleep_for (std::chrono::milliseconds (15));
     }
     while (std::chrono::steady_clock::now() < end);
    #else
     (void) milliseconds;
    #endif
+}
+
+void EditorWindow::closeEditorKeepingWindows()
+{
+    if (opened)
+    {
+        plugin.dispatch (vst::effEditClose);
+        opened = false;
+    }
+}
+
+void EditorWindow::reopenEditor()
+{
+    if (! opened && window != 0)
+    {
+        plugin.dispatch (vst::effEditOpen, 0, 0, reinterpret_cast<void*> (static_cast<std::uintptr_t> (window)));
+        opened = true;
+    }
 }
 
 void EditorWindow::close()
@@ -218,13 +249,78 @@ void EditorWindow::close()
 
     if (display != nullptr)
     {
-        if (window != 0)
-            XDestroyWindow (asDisplay (display), window);
+        if (topLevel != 0)
+            XDestroyWindow (asDisplay (display), topLevel);
 
         XCloseDisplay (asDisplay (display));
         display = nullptr;
-        window = 0;
+        window = topLevel = keyChild = 0;
     }
+   #endif
+}
+
+void EditorWindow::resizeHostWindows (int w, int h)
+{
+   #if QVHOST_HAVE_X11
+    XResizeWindow (asDisplay (display), topLevel, static_cast<unsigned> (w), static_cast<unsigned> (h));
+    if (window != topLevel)
+        XResizeWindow (asDisplay (display), window, static_cast<unsigned> (w), static_cast<unsigned> (h));
+   #else
+    (void) w;
+    (void) h;
+   #endif
+}
+
+void EditorWindow::applyFocusModel()
+{
+   #if QVHOST_HAVE_X11
+    if (focusModel != FocusModel::toolkit)
+        return;
+
+    auto* d = asDisplay (display);
+    XWMHints hints {};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints (d, topLevel, &hints);
+    Atom protocols[] = { XInternAtom (d, "WM_TAKE_FOCUS", False), XInternAtom (d, "WM_DELETE_WINDOW", False) };
+    XSetWMProtocols (d, topLevel, protocols, 2);
+   #endif
+}
+
+void EditorWindow::createKeyChild (int w, int h)
+{
+   #if QVHOST_HAVE_X11
+    // The key child lies under the holder, which covers the whole top-level window.
+    auto* d = asDisplay (display);
+    const int screen = DefaultScreen (d);
+    keyChild = XCreateSimpleWindow (d, topLevel, 0, 0, 8, 8, 0, BlackPixel (d, screen), BlackPixel (d, screen));
+    XSelectInput (d, keyChild, KeyPressMask);
+    window = XCreateSimpleWindow (d, topLevel, 0, 0, static_cast<unsigned> (w), static_cast<unsigned> (h), 0,
+                                  BlackPixel (d, screen), BlackPixel (d, screen));
+    XMapWindow (d, keyChild);
+    XMapWindow (d, window);
+   #else
+    (void) w;
+    (void) h;
+   #endif
+}
+
+void EditorWindow::handleHostEvent (void* e)
+{
+   #if QVHOST_HAVE_X11
+    auto& event = *static_cast<XEvent*> (e);
+    if (event.type == KeyPress)
+        ++keyPresses;
+
+    if (event.type == ClientMessage && focusModel == FocusModel::toolkit
+        && event.xclient.message_type == XInternAtom (asDisplay (display), "WM_PROTOCOLS", True)
+        && (Atom) event.xclient.data.l[0] == XInternAtom (asDisplay (display), "WM_TAKE_FOCUS", True))
+    {
+        takeFocusPending = true;
+        takeFocusTime = (unsigned long) event.xclient.data.l[1];
+    }
+   #else
+    (void) e;
    #endif
 }
 

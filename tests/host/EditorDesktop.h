@@ -108,6 +108,8 @@ namespace hosttest
             }
         }
 
+        Window rootWindow() const { return DefaultRootWindow (display); }
+
         Window focus()
         {
             Window w = 0;

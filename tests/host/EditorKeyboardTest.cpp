@@ -99,6 +99,65 @@ namespace
         pid_t pid = 0;
     };
 
+    // A window of another application (its own connection), placed away from the host's window.
+    class OtherApplication
+    {
+    public:
+        OtherApplication() : display (XOpenDisplay (nullptr))
+        {
+            if (display == nullptr)
+                return;
+            const int screen = DefaultScreen (display);
+            window = XCreateSimpleWindow (display, RootWindow (display, screen), 1000, 800, 200, 100, 0,
+                                          WhitePixel (display, screen), WhitePixel (display, screen));
+            XStoreName (display, window, "another application");
+            XMapWindow (display, window);
+            XSync (display, False);
+        }
+
+        ~OtherApplication()
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+        Window id() const { return window; }
+
+        // Makes it the window with the keyboard, as a user's click on it would (asking the
+        // window manager when one runs); true once it is.
+        bool activate (Pointer& pointer, bool withManager)
+        {
+            if (display == nullptr)
+                return false;
+            if (withManager)
+            {
+                XEvent e {};
+                e.xclient.type = ClientMessage;
+                e.xclient.window = window;
+                e.xclient.message_type = XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
+                e.xclient.format = 32;
+                e.xclient.data.l[0] = 2;  // from a pager: always granted
+                XSendEvent (display, DefaultRootWindow (display), False,
+                            SubstructureRedirectMask | SubstructureNotifyMask, &e);
+                XSync (display, False);
+                if (! WindowManager::waitUntilActive (window))
+                    return false;
+            }
+            else
+            {
+                XSetInputFocus (display, window, RevertToParent, CurrentTime);
+                XSync (display, False);
+            }
+            for (int i = 0; i < 100 && pointer.focus() != window; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (30));
+            return pointer.focus() == window;
+        }
+
+    private:
+        Display* display = nullptr;
+        Window window = 0;
+    };
+
     std::string stateText (qvhost::HostedPlugin& plugin)
     {
         const auto chunk = plugin.getChunk();
@@ -106,19 +165,26 @@ namespace
     }
 }
 
-// The parameter: whether a window manager runs.
-class KeyboardInHost : public ::testing::TestWithParam<bool>
+// The host's window and the window manager the keyboard tests run with.
+struct KeyboardSetting
+{
+    bool manager;
+    qvhost::EditorWindow::FocusModel model = qvhost::EditorWindow::FocusModel::plain;
+};
+
+class KeyboardTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void start (KeyboardSetting s)
     {
+        setting = s;
         if (! hosttest::requireDisplay())
             GTEST_SKIP() << "no DISPLAY";
         if (! hosttest::fileExists (path))
             GTEST_SKIP() << "no plug-in";
         ASSERT_TRUE (pointer.ok());
 
-        if (GetParam())
+        if (setting.manager)
         {
             manager = std::make_unique<WindowManager>();
             ASSERT_TRUE (manager->waitUntilRunning()) << "openbox did not start (the set-up installs it)";
@@ -130,17 +196,23 @@ protected:
         manager.reset();
     }
 
-    // Opens the editor and gives the host's window the keyboard, as a host does that was clicked.
-    void openEditor (hosttest::OpenEditor& e)
+    // Opens the editor and gives the host's window the keyboard (its key child when it has one),
+    // as a host does that was clicked.
+    void openEditor (hosttest::OpenEditor& e, bool keyChild = false)
     {
-        ASSERT_NO_FATAL_FAILURE (e.open (path));
+        ASSERT_NO_FATAL_FAILURE (e.load (path));
+        e.editor->setFocusModel (setting.model);
+        e.editor->setKeyChild (keyChild);
+        ASSERT_NO_FATAL_FAILURE (e.openLoaded());
         e.editor->pump (300);
         host = e.editor->nativeWindow();
+        top = e.editor->topLevelWindow();
         if (manager != nullptr)
         {
-            ASSERT_TRUE (WindowManager::waitUntilActive (host)) << "openbox did not make the host's window active";
+            ASSERT_TRUE (WindowManager::waitUntilActive (top)) << "openbox did not make the host's window active";
         }
-        pointer.setFocus (host);
+        hostFocus = keyChild ? e.editor->keyChildWindow() : top;
+        pointer.setFocus (hostFocus);
         e.editor->pump (100);
         origin = pointer.screenOrigin (host);
         // A slow build (sanitizers) can take a while after opening before its window takes clicks.
@@ -164,8 +236,18 @@ protected:
     const std::string path = hosttest::qvPluginX64();
     Pointer pointer;
     std::unique_ptr<WindowManager> manager;
-    Window host = 0;
+    KeyboardSetting setting { false };
+    // The window holding the plug-in's, the host's top-level window, and the one given the
+    // keyboard at the opening.
+    Window host = 0, top = 0, hostFocus = 0;
     std::pair<int, int> origin;
+};
+
+// The parameter: whether a window manager runs.
+class KeyboardInHost : public KeyboardTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override { start ({ GetParam() }); }
 };
 
 TEST_P (KeyboardInHost, ControlsLeaveTheKeyboardAndTheNameFieldHoldsItUntilTheEditEnds)
@@ -274,3 +356,217 @@ TEST_P (KeyboardInHost, TheSaveAsFileNameTakesWhatIsTyped)
 
 INSTANTIATE_TEST_SUITE_P (WindowManager, KeyboardInHost, ::testing::Values (false, true),
                           [] (const ::testing::TestParamInfo<bool>& p) { return p.param ? "Openbox" : "NoManager"; });
+
+// The parameters: whether a window manager runs, and how the host's window takes the keyboard.
+class KeyboardBackToTheHost : public KeyboardTest, public ::testing::WithParamInterface<KeyboardSetting>
+{
+protected:
+    void SetUp() override { start (GetParam()); }
+
+    std::string describe (hosttest::OpenEditor& e, Window w, Window other = 0)
+    {
+        if (w == None) return "no window";
+        if (w == PointerRoot) return "PointerRoot";
+        if (w == pointer.rootWindow()) return "the root window";
+        if (other != 0 && w == other) return "another application's window";
+        if (w == top) return "the host's top-level window";
+        if (w == e.editor->keyChildWindow()) return "the host's key child";
+        if (w == host) return "the window holding the plug-in";
+        if (pointer.focusIsInside (host)) return "a window of the plug-in";
+        return "window " + std::to_string (w);
+    }
+
+    // Waits until the keyboard is on `expected`; a failure says where it is instead.
+    void expectKeyboardOn (hosttest::OpenEditor& e, Window expected, const std::string& what, Window other = 0)
+    {
+        const bool there = hosttest::pumpUntil (*e.editor, [&] { return pointer.focus() == expected; });
+        EXPECT_TRUE (there) << what << ": the keyboard is on " << describe (e, pointer.focus(), other)
+                            << ", not on " << describe (e, expected);
+    }
+
+    bool nameArrived (hosttest::OpenEditor& e, const std::string& name)
+    {
+        return stateText (*e.plugin).find ("instname_trk1=\"" + name + "\"") != std::string::npos;
+    }
+};
+
+// The user comes from another application's window and clicks straight on an instrument name. A
+// host window that takes the focus through the window manager has it only after the press has
+// reached the plug-in: the keyboard still goes back to the host, not to where it was at the press.
+TEST_P (KeyboardBackToTheHost, AnEditStartedFromAnotherApplicationEndsWithTheKeyboardOnTheHost)
+{
+    hosttest::StderrCapture capture;
+
+    enum class Ending { returnKey, escapeKey, clickElsewhere };
+    struct Case { Ending ending; const char* why; bool keepsName; };
+    const Case cases[] = {
+        { Ending::returnKey, "Return", true },
+        { Ending::escapeKey, "Escape", false },
+        { Ending::clickElsewhere, "a click on a step cell", true },
+    };
+
+    int attempt = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.why);
+        SettingsHome settings;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (openEditor (e));
+        OtherApplication other;
+        ASSERT_TRUE (other.activate (pointer, setting.manager)) << "the other application's window did not get the keyboard";
+        e.editor->pump (100);
+
+        click (e, kNameLabel);
+        ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
+        const auto name = "other" + std::to_string (++attempt);
+        type (e, name);
+        switch (c.ending)
+        {
+            case Ending::returnKey:      pointer.key (XK_Return); break;
+            case Ending::escapeKey:      pointer.key (XK_Escape); break;
+            case Ending::clickElsewhere: click (e, kStepCell); break;
+        }
+        if (c.keepsName)
+        {
+            EXPECT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return nameArrived (e, name); })) << "the typed name did not arrive";
+        }
+        expectKeyboardOn (e, top, c.why, other.id());
+        if (manager != nullptr)
+        {
+            EXPECT_TRUE (WindowManager::waitUntilActive (top)) << "the host's window is not the active one";
+        }
+        e.editor->close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// A press held on the editor (dragging its corner) leaves the keyboard where it was: a key pressed
+// meanwhile is the host's.
+TEST_P (KeyboardBackToTheHost, APressHeldOnTheEditorLeavesTheKeyboard)
+{
+    hosttest::StderrCapture capture;
+    SettingsHome settings;
+    hosttest::OpenEditor e;
+    ASSERT_NO_FATAL_FAILURE (openEditor (e));
+    auto& editor = *e.editor;
+
+    const int width = editor.width();
+    const int x0 = origin.first + width - 4, y0 = origin.second + editor.height() - 4;
+    pointer.moveTo (x0, y0);
+    editor.pump (60);
+    pointer.press();
+    editor.pump (60);
+    for (int i = 1; i <= 10; ++i)
+    {
+        pointer.moveTo (x0 + 10 * i, y0 + 4 * i);
+        editor.pump (30);
+    }
+    // The editor follows the drag: the press has reached it and is still held.
+    const bool dragged = hosttest::pumpUntil (editor, [&] { return editor.width() != width; });
+    EXPECT_TRUE (dragged) << "the corner did not follow the drag";
+    EXPECT_EQ (pointer.focus(), hostFocus) << "while the press is held the keyboard is on " << describe (e, pointer.focus());
+    pointer.release();
+    editor.pump (100);
+    expectKeyboardOn (e, hostFocus, "after the release");
+    editor.close();
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// The host's keyboard sits in another child of its window than the one holding the plug-in (a
+// text field of the host, say): an edit ending, and the editor going after the host closed it in
+// the middle of an edit, give it back to that child, not to the window that happens to hold the
+// plug-in's.
+TEST_P (KeyboardBackToTheHost, TheKeyboardReturnsToTheHostsChildThatHadIt)
+{
+    hosttest::StderrCapture capture;
+    SettingsHome settings;
+    hosttest::OpenEditor e;
+    ASSERT_NO_FATAL_FAILURE (openEditor (e, true));
+    const Window child = e.editor->keyChildWindow();
+    ASSERT_EQ (pointer.focus(), child);
+    const Window expected = child;
+
+    click (e, kNameLabel);
+    ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
+    type (e, "child1");
+    pointer.key (XK_Return);
+    EXPECT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return nameArrived (e, "child1"); })) << "the typed name did not arrive";
+    expectKeyboardOn (e, expected, "Return");
+
+    // The framework keeps an editor with an edit open past effEditClose and deletes it at the
+    // next opening.
+    pointer.setFocus (child);
+    click (e, kNameLabel);
+    ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard again";
+    type (e, "child2");
+    e.editor->closeEditorKeepingWindows();
+    e.editor->reopenEditor();
+    EXPECT_EQ (pointer.focus(), expected) << "after the editor went the keyboard is on " << describe (e, pointer.focus());
+    e.editor->close();
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// A menu command takes the keyboard at the click (the framework's menu window asks for it);
+// without a window manager it would fall to the root window when the menu closes.
+TEST_P (KeyboardBackToTheHost, AMenuCommandLeavesTheKeyboardWithTheHost)
+{
+    hosttest::StderrCapture capture;
+    SettingsHome settings;
+    hosttest::OpenEditor e;
+    ASSERT_NO_FATAL_FAILURE (openEditor (e));
+    auto& editor = *e.editor;
+
+    // "Copy to Clipboard", the third of the menu's ten 22-pixel items under five 10-pixel
+    // separators: 44 to 66 of 270 pixels.
+    const auto menu = hosttest::openMainMenu (editor, pointer, pointer.mappedWindows(), origin.first + kMenuButton.x,
+                                              origin.second + kMenuButton.y);
+    ASSERT_GT (menu.h, 0);
+    ASSERT_TRUE (hosttest::chooseMenuItemAt (editor, pointer, menu, menu.y + menu.h * 55 / 270)) << "the menu stayed open";
+    expectKeyboardOn (e, hostFocus, "after the menu command");
+    editor.close();
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// A key pressed while the pointer rests over the editor reaches the host's window that listens
+// for keys, unless a name is being edited.
+TEST_P (KeyboardBackToTheHost, KeysOverTheEditorReachTheHostUnlessANameIsEdited)
+{
+    hosttest::StderrCapture capture;
+    SettingsHome settings;
+    hosttest::OpenEditor e;
+    ASSERT_NO_FATAL_FAILURE (openEditor (e));
+    auto& editor = *e.editor;
+
+    click (e, kStepCell);
+    const int before = editor.hostKeyPresses();
+    pointer.key (XK_a);
+    EXPECT_TRUE (hosttest::pumpUntil (editor, [&] { return editor.hostKeyPresses() > before; }))
+        << "a key pressed over the editor did not reach the host's window";
+
+    click (e, kNameLabel);
+    ASSERT_TRUE (hosttest::pumpUntil (editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
+    const int whileEditing = editor.hostKeyPresses();
+    type (e, "keys1");
+    pointer.key (XK_Return);
+    EXPECT_TRUE (hosttest::pumpUntil (editor, [&] { return nameArrived (e, "keys1"); })) << "the typed name did not arrive";
+    EXPECT_EQ (editor.hostKeyPresses(), whileEditing) << "keys typed into the name reached the host";
+
+    expectKeyboardOn (e, hostFocus, "after Return");
+    const int after = editor.hostKeyPresses();
+    pointer.key (XK_a);
+    EXPECT_TRUE (hosttest::pumpUntil (editor, [&] { return editor.hostKeyPresses() > after; }))
+        << "after the edit a key pressed over the editor did not reach the host's window";
+    editor.close();
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+INSTANTIATE_TEST_SUITE_P (HostWindows, KeyboardBackToTheHost,
+                          ::testing::Values (KeyboardSetting { false, qvhost::EditorWindow::FocusModel::plain },
+                                             KeyboardSetting { false, qvhost::EditorWindow::FocusModel::toolkit },
+                                             KeyboardSetting { true, qvhost::EditorWindow::FocusModel::plain },
+                                             KeyboardSetting { true, qvhost::EditorWindow::FocusModel::toolkit }),
+                          [] (const ::testing::TestParamInfo<KeyboardSetting>& p)
+                          {
+                              return std::string (p.param.manager ? "Openbox" : "NoManager")
+                                     + (p.param.model == qvhost::EditorWindow::FocusModel::toolkit ? "Toolkit" : "Plain");
+                          });

@@ -24,9 +24,20 @@ namespace hosttest
         // call it inside ASSERT_NO_FATAL_FAILURE.
         void open (const std::string& path)
         {
+            ASSERT_NO_FATAL_FAILURE (load (path));
+            ASSERT_NO_FATAL_FAILURE (openLoaded());
+        }
+
+        // The two halves of open(), for a test that sets the host's window up in between.
+        void load (const std::string& path)
+        {
             plugin = host.load (path, error);
             ASSERT_NE (plugin, nullptr) << error;
             editor = std::make_unique<qvhost::EditorWindow> (*plugin);
+        }
+
+        void openLoaded()
+        {
             ASSERT_TRUE (editor->open (error)) << error;
         }
     };
