@@ -30,9 +30,22 @@ public:
     void mouseDown (const juce::MouseEvent&) override
     {
         // As the framework's label does on a click elsewhere while it is modal: the text is taken.
+        pressed = true;
         if (label.isBeingEdited())
             label.hideEditor (label.doesLossOfFocusDiscardChanges());
     }
+
+    void mouseUp (const juce::MouseEvent&) override
+    {
+        pressed = false;
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<QvNameLabel> (&label)]
+        {
+            if (safe != nullptr)
+                safe->retiring.reset();
+        });
+    }
+
+    bool pressed = false;
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 
@@ -46,6 +59,7 @@ QvNameLabel::QvNameLabel() = default;
 QvNameLabel::~QvNameLabel()
 {
     veil.reset();
+    retiring.reset();
 }
 
 void QvNameLabel::mouseUp (const juce::MouseEvent& e)
@@ -87,6 +101,11 @@ void QvNameLabel::editorShown (juce::TextEditor* field)
 
 void QvNameLabel::editorAboutToBeHidden (juce::TextEditor* field)
 {
+    if (veil != nullptr && veil->pressed)
+    {
+        veil->setInterceptsMouseClicks (false, false);
+        retiring = std::move (veil);
+    }
     veil.reset();
     juce::Label::editorAboutToBeHidden (field);
 }

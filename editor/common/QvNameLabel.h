@@ -34,6 +34,8 @@ private:
     void leaveModalState();
 
     std::unique_ptr<Veil> veil;
+    // A veil whose press ended the edit stays until the release, which then reaches it as usual.
+    std::unique_ptr<Veil> retiring;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvNameLabel)
 };

@@ -40,9 +40,8 @@ QvEditorChooser::QvEditorChooser (juce::Component& ownerToCover, const juce::Str
             fileName = text;
     if (fileName != nullptr)
         fileName->addListener (this);
-    // After the box: it shows its New Folder button on every change, whose question is a window of
-    // its own.
     browser->addListener (this);
+    // Its question would be a window of its own, and modal.
     hideNewFolderButton();
 
     getProperties().set ("qvTakesKeys", true);
@@ -66,22 +65,35 @@ QvEditorChooser::~QvEditorChooser()
         owner->removeComponentListener (this);
     if (fileName != nullptr)
         fileName->removeListener (this);
+    if (newFolderButton != nullptr)
+        newFolderButton->removeComponentListener (this);
     browser->removeListener (this);
     // The box before the browser it shows; the browser stops its folder-reading thread.
     box.reset();
     browser.reset();
 }
 
-void QvEditorChooser::paint (juce::Graphics& g)
+void QvEditorChooser::paint (juce::Graphics&)
 {
-    g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0x60));
+    // Clear: the editor shows around the box as it did around the framework's modal dialog.
 }
 
 void QvEditorChooser::resized()
 {
-    // The box's default size, cut down to what the editor has room for.
+    // The box's default size, cut down to what the editor has room for; below the size at which the
+    // list still shows a few files it is laid out at that size and drawn scaled down, as the
+    // message box is.
     const auto area = getLocalBounds().reduced (juce::jmax (2, getHeight() / 40));
-    box->setBounds (area.withSizeKeepingCentre (juce::jmin (area.getWidth(), 600), juce::jmin (area.getHeight(), 500)));
+    if (area.isEmpty())
+        return;
+
+    const int w = juce::jmax (360, juce::jmin (area.getWidth(), 600));
+    const int h = juce::jmax (300, juce::jmin (area.getHeight(), 500));
+    const float scale = juce::jmin (1.0f, (float) area.getWidth() / (float) w, (float) area.getHeight() / (float) h);
+    box->setBounds (0, 0, w, h);
+    box->setTransform (juce::AffineTransform::scale (scale)
+                           .translated ((float) area.getCentreX() - scale * (float) w * 0.5f,
+                                        (float) area.getCentreY() - scale * (float) h * 0.5f));
 }
 
 bool QvEditorChooser::keyPressed (const juce::KeyPress& key)
@@ -102,13 +114,12 @@ bool QvEditorChooser::keyPressed (const juce::KeyPress& key)
 
 void QvEditorChooser::componentMovedOrResized (juce::Component& c, bool, bool wasResized)
 {
-    if (wasResized)
+    if (wasResized && &c == owner.getComponent())
         setBounds (c.getLocalBounds());
 }
 
 void QvEditorChooser::selectionChanged()
 {
-    hideNewFolderButton();
 }
 
 void QvEditorChooser::fileDoubleClicked (const juce::File&)
@@ -127,7 +138,18 @@ void QvEditorChooser::hideNewFolderButton()
         for (auto* child : content->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child))
                 if (button != acceptButton && button->getButtonText() == TRANS ("New Folder"))
+                {
                     button->setVisible (false);
+                    newFolderButton = button;
+                    button->addComponentListener (this);
+                }
+}
+
+void QvEditorChooser::componentVisibilityChanged (juce::Component& c)
+{
+    // The box shows it again on every change of the selection.
+    if (&c == newFolderButton && c.isVisible())
+        c.setVisible (false);
 }
 
 void QvEditorChooser::choose (bool accept)

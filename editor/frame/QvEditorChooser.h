@@ -41,6 +41,7 @@ private:
     void browserRootChanged (const juce::File&) override {}
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component&) override;
     void hideNewFolderButton();
 
     juce::Component::SafePointer<juce::Component> owner;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<juce::FileBrowserComponent> browser;
     std::unique_ptr<juce::FileChooserDialogBox> box;
     juce::TextButton* acceptButton = nullptr;
+    juce::Component* newFolderButton = nullptr;
     juce::TextEditor* fileName = nullptr;
     std::function<void (const juce::File&)> done;
     bool chosen = false;

@@ -365,6 +365,9 @@ namespace
         if (list == nullptr)
             return names;
         qvtest::pumpUntil ([&] { return list->getModel()->getNumRows() >= expected; }, 3000);
+        // The rows' components, which name the files, follow the count.
+        list->updateContent();
+        qvtest::pumpMessages (100);
         for (int row = 0; row < list->getModel()->getNumRows(); ++row)
         {
             list->selectRow (row);
@@ -402,6 +405,8 @@ TEST_F (RealDesktop, SaveAsChooserTakesTypingReturnAndEscape)
 
         auto* name = chooser->getFileNameBox();
         ASSERT_NE (name, nullptr);
+        // Reading the list selected its rows, which named the files in the box.
+        name->setText ({}, false);
         ASSERT_TRUE (qvtest::pumpUntil ([&] { return name->hasKeyboardFocus (false); }, 3000))
             << "the name box does not hold the keyboard";
         for (auto c : juce::String ("Typed"))
