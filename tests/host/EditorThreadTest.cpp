@@ -265,7 +265,7 @@ TEST_F (EditorOnItsOwnThread, ClosedAndOpenedAgainWithSomethingOpen)
             case What::nothing: break;
         }
 
-        editor->close();
+        returnsWithin (1.0, [this] { editor->close(); }, "closing the editor (effEditClose)");
         EXPECT_EQ (pointer.mappedWindows().size(), windowsBefore.size() - 1) << "a window of the plug-in stayed on screen";
         ASSERT_NO_FATAL_FAILURE (reopen());
         // What was left of an editor kept to delete later met its destroyed holder about 2 s on.

@@ -422,20 +422,30 @@ TEST_F (RealDesktop, SaveAsChooserTakesTypingReturnAndEscape)
 }
 
 // Choosing an archive from the list saves over it, after the question; the question takes Return
-// (OK) and Escape (Cancel) as soon as it shows.
-TEST_F (RealDesktop, ChoosingAnArchiveAsksAndTheQuestionTakesReturnAndEscape)
+// and "o" (OK), Escape and "c" (Cancel) as soon as it shows.
+TEST_F (RealDesktop, ChoosingAnArchiveAsksAndTheQuestionTakesItsKeys)
 {
     qvmenus::TempFolder root;
     processor->presetFolderValue = root.folder.getFullPathName();
     processor->lastSaveFolder = {};
     auto state = processor->createStateXml();
-    ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
-    const auto old = qvmenus::bytesOf (root["Taken.zip"]);
-    qvmenus::setNormalised (*processor, "t1_b1_v1", 0.125f);
 
-    for (const bool ok : { false, true })
+    struct Case { juce::KeyPress key; bool ok; const char* name; };
+    const Case cases[] = {
+        { juce::KeyPress (juce::KeyPress::escapeKey), false, "Escape" },
+        { juce::KeyPress ('c', {}, 'c'), false, "c" },
+        { juce::KeyPress (juce::KeyPress::returnKey), true, "Return" },
+        { juce::KeyPress ('o', {}, 'o'), true, "o" },
+    };
+    float value = 0.125f;
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (ok ? "Return" : "Escape");
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
+        const auto old = qvmenus::bytesOf (root["Taken.zip"]);
+        value += 0.125f;
+        qvmenus::setNormalised (*processor, "t1_b1_v1", value);
+
         editor->handleMenuItem (H::kMenuSaveAs);
         auto* chooser = editor->getMenuDesktop().getOpenChooser();
         ASSERT_NE (chooser, nullptr);
@@ -456,15 +466,15 @@ TEST_F (RealDesktop, ChoosingAnArchiveAsksAndTheQuestionTakesReturnAndEscape)
         EXPECT_TRUE (alert->getProperties()["qvTakesKeys"]);
         ASSERT_TRUE (qvtest::pumpUntil ([&] { return alert->getWindow().hasKeyboardFocus (true); }, 3000))
             << "the question does not hold the keyboard";
-        pressKey (*editor, juce::KeyPress (ok ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+        pressKey (*editor, c.key);
         ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() == nullptr; }, 3000))
             << "the question stayed open";
         qvtest::pumpMessages (50);
-        if (ok)
+        if (c.ok)
         {
             const auto content = qvmenus::readWithZipFile (root["Taken.zip"]);
             ASSERT_NE (content.state, nullptr);
-            EXPECT_NEAR (content.state->getDoubleAttribute ("t1_b1_v1"), 0.125, 1e-6);
+            EXPECT_NEAR (content.state->getDoubleAttribute ("t1_b1_v1"), value, 1e-6);
         }
         else
         {
