@@ -138,5 +138,13 @@ void QvMenuWatch::timerCallback()
     buttonWasDown = down;
 
     if (pressedElsewhere || ! isEditorWindowShown())
+    {
         dismiss();
+        return;
+    }
+
+    // The click that opened the menu can take the keyboard back to the host as it ends: asked
+    // again while the menu is open.
+    if (sink != nullptr && ! sink->hasKeyboardFocus (false) && juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        sink->grabKeyboardFocus();
 }

@@ -162,6 +162,16 @@ protected:
 
     void TearDown() override
     {
+        // After a failure on the way: closed and unloaded as a host does, not left to the host's
+        // destructor with the editor still open.
+        if (editor != nullptr && editor->isRunning())
+        {
+            editor->close();
+            editor->stop();
+        }
+        if (plugin != nullptr)
+            unloadWithinASecond();
+        editor.reset();
         EXPECT_EQ (qvhost::EditorWindow::errorCount(), errorsBefore)
             << "the process saw an X error (a GTK host ends on it): " << qvhost::EditorWindow::lastError();
     }
@@ -481,5 +491,62 @@ TEST_F (EditorOnItsOwnThread, NoXErrorOnABareServer)
         }
         XCloseDisplay (d);
     }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// Save as, typed at once: the chooser's name box holds the keyboard as it opens, so a name typed
+// and Return write the archive, and Escape closes it with nothing written; the keyboard is the
+// host's again afterwards.
+TEST_F (EditorOnItsOwnThread, TheChooserTakesWhatIsTypedAtOnce)
+{
+    SettingsHome settings;
+    // The preset folder lies in the documents folder of this home.
+    const auto home = settings.root() / "home";
+    fs::create_directories (home);
+    struct ScopedHome
+    {
+        explicit ScopedHome (const fs::path& p) { setenv ("HOME", p.c_str(), 1); }
+        ~ScopedHome() { setenv ("HOME", saved.c_str(), 1); }
+        const std::string saved = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    } scopedHome (home);
+    auto written = [&] (const std::string& name)
+    {
+        for (const auto& f : fs::recursive_directory_iterator (home))
+            if (f.path().filename() == name + ".zip")
+                return true;
+        return false;
+    };
+
+    hosttest::StderrCapture capture;
+    ASSERT_NO_FATAL_FAILURE (open());
+    const auto holder = (Window) editor->nativeWindow();
+    for (const bool escape : { true, false })
+    {
+        SCOPED_TRACE (escape ? "Escape" : "Return");
+        pointer.setFocus (holder);
+        // A row across the middle, where the chooser draws and nothing else changes.
+        const auto before = pointer.screenSum (341, 100, 200, 1);
+        ASSERT_NO_FATAL_FAILURE (openChooser());
+        EXPECT_TRUE (hosttest::pumpUntil (*editor, [&] { return pointer.focusIsInside (holder); }))
+            << "the chooser did not take the keyboard";
+
+        const std::string name = escape ? "dropped" : "typed";
+        pointer.type (name, [&] { editor->pump (40); });
+        pointer.key (escape ? XK_Escape : XK_Return);
+        EXPECT_TRUE (hosttest::pumpUntil (*editor, [&] { return pointer.screenSum (341, 100, 200, 1) == before; }))
+            << "the chooser stayed open";
+        if (! escape)
+        {
+            EXPECT_TRUE (hosttest::pumpUntil (*editor, [&] { return written (name); })) << "no preset named " << name << " was written";
+        }
+        editor->pump (300);
+        EXPECT_FALSE (written ("dropped")) << "Escape wrote the preset";
+        EXPECT_TRUE (hosttest::pumpUntil (*editor, [&] { return ! pointer.focusIsInside (holder); }))
+            << "the keyboard stayed with the plug-in";
+    }
+    editor->close();
+    editor->stop();
+    unloadWithinASecond();
+    editor.reset();
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
