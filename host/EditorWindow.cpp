@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #if QVHOST_HAVE_X11
@@ -20,20 +21,29 @@ namespace qvhost
 namespace
 {
     std::atomic<int> xErrors { 0 };
+    std::mutex lastErrorLock;
+    std::string lastErrorText;
 
    #if QVHOST_HAVE_X11
     // Plug-ins issue requests that fail (BadAtom under a bare Xvfb, say): log
     // them instead of letting Xlib's default handler exit the host.
     int onXError (Display* d, XErrorEvent* e)
     {
+        char text[256] = {};
+        XGetErrorText (d, e->error_code, text, sizeof (text) - 1);
+        char line[400] = {};
+        std::snprintf (line, sizeof (line), "X error %d (%s), request %d.%d, resource 0x%lx",
+                       e->error_code, text, e->request_code, e->minor_code, e->resourceid);
+        {
+            std::lock_guard<std::mutex> l (lastErrorLock);
+            lastErrorText = line;
+        }
+
         // A bare Xvfb produces the same error over and over: the first few say it all.
         if (xErrors++ >= 5)
             return 0;
 
-        char text[256] = {};
-        XGetErrorText (d, e->error_code, text, sizeof (text) - 1);
-        std::fprintf (stderr, "qvhost: X error %d (%s), request %d.%d\n",
-                      e->error_code, text, e->request_code, e->minor_code);
+        std::fprintf (stderr, "qvhost: %s\n", line);
         return 0;
     }
 
@@ -73,6 +83,12 @@ bool EditorWindow::prepareDisplay()
 int EditorWindow::errorCount()
 {
     return xErrors.load();
+}
+
+std::string EditorWindow::lastError()
+{
+    std::lock_guard<std::mutex> l (lastErrorLock);
+    return lastErrorText;
 }
 
 EditorWindow::EditorWindow (HostedPlugin& p) : plugin (p)

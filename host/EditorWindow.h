@@ -17,6 +17,8 @@ public:
     static bool displayAvailable();
     // X protocol errors seen by the handler (they are logged, never fatal).
     static int errorCount();
+    // What the latest of them was: its code, the request and the resource.
+    static std::string lastError();
 
     // How the host's top-level window takes the keyboard: by itself (plain), or as Qt and GTK
     // windows do, through the window manager (WM_TAKE_FOCUS, input hint false), answered only

@@ -1,5 +1,7 @@
 #include "editor/frame/PluginEditorBase.h"
 
+#include "editor/common/QvXAtomPrimer.h"
+
 #include "core/plugin/QvwobfreeAudioProcessor.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "editor/frame/QvWOB_TrkNotesSettingPanel.h"
@@ -16,6 +18,8 @@ PluginEditorBase::PluginEditorBase (QvwobfreeAudioProcessor& p)
     : juce::AudioProcessorEditor (p), QvMainMenuHandler (p), processor (p),
       hostWindowRelease (*this, p.wrapperType == juce::AudioProcessor::wrapperType_VST)
 {
+    // Done as the library loaded, before the framework looked the atoms up.
+    juce::ignoreUnused (QvXAtomPrimer::wasPrimedAtLoad());
 }
 
 PluginEditorBase::~PluginEditorBase()

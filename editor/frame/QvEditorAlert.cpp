@@ -20,6 +20,12 @@ QvEditorAlert::QvEditorAlert (juce::Component& ownerToCover, const juce::String&
     ownerToCover.addComponentListener (this);
     setBounds (ownerToCover.getLocalBounds());
     toFront (false);
+
+    // Return, Escape and the buttons' letters answer it: it takes the keyboard while it is open,
+    // as a text field being edited does.
+    getProperties().set ("qvTakesKeys", true);
+    window->setWantsKeyboardFocus (true);
+    window->grabKeyboardFocus();
 }
 
 QvEditorAlert::~QvEditorAlert()

@@ -18,6 +18,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Keys the box does not answer stop here: nothing behind it takes keys while it is open.
+    bool keyPressed (const juce::KeyPress&) override { return true; }
 
     // What a click on a button does; tests use it too.
     void choose (int result);

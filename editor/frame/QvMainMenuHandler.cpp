@@ -509,7 +509,9 @@ void QvMainMenuHandler::savePresetAs (int id)
         writePreset (target, true);
     };
 
-    menuDesktop->chooseFileToSave (*owner, "save preset as...", start, "*.qvpreset", std::move (chosenCallback));
+    // The archives of the folder show beside any entry file: a user sees the names taken and can
+    // pick one to save over (after the question above).
+    menuDesktop->chooseFileToSave (*owner, "save preset as...", start, "*.qvpreset;*.zip", std::move (chosenCallback));
 }
 
 void QvMainMenuHandler::writePreset (const QvPresetFiles::SaveTarget& target, bool afterSaveAs)

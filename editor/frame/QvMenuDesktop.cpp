@@ -1,6 +1,7 @@
 #include "QvMenuDesktop.h"
 
 #include "QvEditorAlert.h"
+#include "QvEditorChooser.h"
 
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
@@ -113,9 +114,20 @@ void QvMenuDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu
     auto* target = options.getTargetComponent();
     juce::Component::SafePointer<juce::Component> window (target != nullptr ? target->getTopLevelComponent() : nullptr);
 
+    // The framework's menus miss a click in another application's window (the host's) and the
+    // host hiding the editor, and take keys only while the editor holds the keyboard.
+    // It holds the keys inside the editor: the child of the window's top level that holds the target.
+    auto* owner = target;
+    while (owner != nullptr && owner->getParentComponent() != nullptr && owner->getParentComponent()->getParentComponent() != nullptr)
+        owner = owner->getParentComponent();
+    if (owner != nullptr)
+        menuWatch.start (*owner);
+
     juce::PopupMenu copy (menu);
-    copy.showMenuAsync (options, [window, done = std::move (done)] (int result)
+    copy.showMenuAsync (options, [self = juce::WeakReference<QvMenuDesktop> (this), window, done = std::move (done)] (int result)
     {
+        if (self != nullptr)
+            self->menuWatch.stop();
         if (window != nullptr)
             window->repaint();
         if (done)
@@ -153,27 +165,24 @@ void QvMenuDesktop::askOkCancel (juce::Component& owner, const juce::String& mes
 void QvMenuDesktop::launchChooser (juce::Component& owner, const juce::String& title, const juce::File& start,
                                    const juce::String& pattern, int flags, std::function<void (const juce::File&)> done)
 {
-    // The framework's own dialog, drawn inside the editor: it goes with the host's window.
-    chooser = std::make_unique<juce::FileChooser> (title, start, pattern, false, false, &owner);
-    chooser->launchAsync (flags, [done = std::move (done)] (const juce::FileChooser& fc)
-    {
-        if (done)
-            done (fc.getResult());
-    });
-
-    // The dialog takes its default size, which a small editor cuts off: it is fitted inside.
-    const auto area = owner.getLocalBounds().reduced (juce::jmax (2, owner.getHeight() / 40));
-    for (auto* child : owner.getChildren())
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
-            box->setBounds (area.withSizeKeepingCentre (juce::jmin (area.getWidth(), 600), juce::jmin (area.getHeight(), 500)));
+    // One chooser at a time, drawn inside the editor: it goes with the host's window.
+    chooser.reset();
+    chooser = std::make_unique<QvEditorChooser> (owner, title, start, pattern, flags,
+                                                 [this, done = std::move (done)] (const juce::File& chosen)
+                                                 {
+                                                     // The chooser is done; it goes before its answer runs.
+                                                     auto finished = std::move (chooser);
+                                                     if (done)
+                                                         done (chosen);
+                                                     juce::ignoreUnused (finished);
+                                                 });
 }
 
 void QvMenuDesktop::chooseFileToSave (juce::Component& owner, const juce::String& title, const juce::File& start,
                                       const juce::String& pattern, std::function<void (const juce::File&)> done)
 {
     launchChooser (owner, title, start, pattern,
-                   // The caller asks about the file it writes, in the editor; the dialog's own
-                   // question would be a window of its own.
+                   // The caller asks about the file it writes, in the editor.
                    juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                    std::move (done));
 }
@@ -220,6 +229,7 @@ juce::String QvMenuDesktop::pasteText()
 void QvMenuDesktop::closeAll()
 {
     // Their callbacks run later, with 0, and find the editor gone.
+    menuWatch.stop();
     juce::PopupMenu::dismissAllActiveMenus();
 
     alert.reset();

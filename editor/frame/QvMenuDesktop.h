@@ -3,8 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/plugin/QvClipboardOwner.h"
+#include "editor/frame/QvMenuWatch.h"
 
 class QvEditorAlert;
+class QvEditorChooser;
 
 // Everything the menus need from the desktop: showing menus, message boxes and choosers, opening
 // the preset folder and web pages, the clipboard. The menus reach the desktop only through this,
@@ -24,8 +26,8 @@ public:
     // A box inside owner with "OK" and "Cancel"; done gets true for OK.
     virtual void askOkCancel (juce::Component& owner, const juce::String& message, std::function<void (bool)> done);
 
-    // The framework's own file browser inside owner; done gets the chosen file, or no file when
-    // the user cancels.
+    // The framework's file browser in a box inside owner; done gets the chosen file, or no file
+    // when the user cancels.
     virtual void chooseFileToSave (juce::Component& owner, const juce::String& title, const juce::File& start,
                                    const juce::String& pattern, std::function<void (const juce::File&)> done);
     virtual void chooseFolder (juce::Component& owner, const juce::String& title, const juce::File& start,
@@ -43,6 +45,7 @@ public:
     virtual void closeAll();
 
     QvEditorAlert* getOpenAlert() const noexcept { return alert.get(); }
+    QvEditorChooser* getOpenChooser() const noexcept { return chooser.get(); }
 
 private:
     void openAlert (juce::Component& owner, const juce::String& message, juce::MessageBoxIconType icon,
@@ -50,9 +53,11 @@ private:
     void launchChooser (juce::Component& owner, const juce::String& title, const juce::File& start,
                         const juce::String& pattern, int flags, std::function<void (const juce::File&)> done);
 
+    QvMenuWatch menuWatch;
     std::unique_ptr<QvEditorAlert> alert;
-    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<QvEditorChooser> chooser;
     juce::SharedResourcePointer<QvClipboardOwner> clipboard;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (QvMenuDesktop)
     JUCE_DECLARE_NON_COPYABLE (QvMenuDesktop)
 };

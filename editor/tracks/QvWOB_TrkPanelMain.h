@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/common/QvNameLabel.h"
 #include "editor/common/QvTrk_MasterChainerSelectButton.h"
 #include "editor/common/QvWOB_GuiCommon.h"
 #include "editor/tracks/QvTrk_TrkMuteSoloButton.h"
@@ -61,7 +62,7 @@ private:
     QvTrk_TrkRndRstButton rndRstStrip;
     QvTrk_TrkMuteSoloButton muteSoloStrip;
     juce::TextButton trackButton;
-    juce::Label instLabel;
+    QvNameLabel instLabel;
     juce::ComboBox noteBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> noteAttachment;
     juce::ComboBox channelBox;

@@ -243,8 +243,9 @@ namespace hosttest
     };
 
     // Pumps the editor until the condition holds or a few seconds have passed (a busy machine draws
-    // late).
-    inline bool pumpUntil (qvhost::EditorWindow& editor, const std::function<bool()>& done)
+    // late). Editor: an EditorWindow, or an EditorThread (which idles the editor on its own).
+    template <typename Editor>
+    bool pumpUntil (Editor& editor, const std::function<bool()>& done)
     {
         for (int i = 0; i < 150 && ! done(); ++i)
             editor.pump (30);
@@ -254,7 +255,8 @@ namespace hosttest
     // Clicks the Menu button of the top bar (by default where it is at 1260 x 470) and waits until
     // the main menu has taken its place; its area, or a null area (a failure reported) when it did
     // not open or settle.
-    inline Pointer::Area openMainMenu (qvhost::EditorWindow& editor, Pointer& pointer,
+    template <typename Editor>
+    Pointer::Area openMainMenu (Editor& editor, Pointer& pointer,
                                        const std::vector<std::pair<unsigned long, Pointer::Area>>& withEditor,
                                        int buttonX = 480, int buttonY = 16)
     {
@@ -296,7 +298,8 @@ namespace hosttest
 
     // Clicks the open menu at height y; true once the menu has gone. A click that chose the item
     // (chosen says so) is not repeated while the menu closes, or it would land on the editor.
-    inline bool chooseMenuItemAt (qvhost::EditorWindow& editor, Pointer& pointer, const Pointer::Area& menu, int y,
+    template <typename Editor>
+    bool chooseMenuItemAt (Editor& editor, Pointer& pointer, const Pointer::Area& menu, int y,
                                   const std::function<bool()>& chosen = [] { return false; })
     {
         // By its place: a tooltip can come and go meanwhile.

@@ -328,7 +328,8 @@ TEST (QvPresetFiles, SaveAsWritesTheArchiveAndNamesThePreset)
     ASSERT_EQ (f.h.desktop->choosers.size(), 1u);
     const auto& c = f.h.desktop->choosers[0];
     EXPECT_EQ (c.title, juce::String ("save preset as..."));
-    EXPECT_EQ (c.pattern, juce::String ("*.qvpreset"));
+    // The folder's archives show beside entry files: a user sees the names taken.
+    EXPECT_EQ (c.pattern, juce::String ("*.qvpreset;*.zip"));
     EXPECT_EQ (c.start, f.root.folder);
     f.h.desktop->choose (f.root["Typed"]);  // a typed name without extension
 

@@ -1,6 +1,7 @@
 #include "../MenuTestSupport.h"
 
 #include "editor/frame/QvEditorAlert.h"
+#include "editor/frame/QvEditorChooser.h"
 #include "editor/frame/QvPluginMenuPanel.h"
 #include "editor/frame/QvWOB_GuiMain.h"
 #include "tests/common/GuiTestSupport.h"
@@ -178,26 +179,20 @@ TEST_F (RealDesktop, ChooserIsDrawnInsideTheEditorAndCloseDropsIt)
     const int before = desktopWindows();
 
     editor->handleMenuItem (H::kMenuSaveAs);
-    ASSERT_TRUE (qvtest::pumpUntil ([&]
-    {
-        for (auto* c : editor->getChildren())
-            if (dynamic_cast<juce::FileChooserDialogBox*> (c) != nullptr)
-                return true;
-        return false;
-    }, 3000));
+    ASSERT_TRUE (qvtest::pumpUntil ([&] { return qvtest::findDescendant<juce::FileChooserDialogBox> (*editor) != nullptr; }, 3000));
     EXPECT_EQ (desktopWindows(), before);
-    for (auto* c : editor->getChildren())
-        if (dynamic_cast<juce::FileChooserDialogBox*> (c) != nullptr)
-        {
-            EXPECT_TRUE (editor->getLocalBounds().contains (c->getBounds()));
-        }
+    if (auto* box = qvtest::findDescendant<juce::FileChooserDialogBox> (*editor))
+    {
+        EXPECT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (box->getParentComponent(), box->getBounds())));
+    }
+    // Inside the editor and no modal component: a host closing the editor deletes it at once.
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     qvtest::pumpMessages (100);
     qvtest::writePng (qvtest::renderComponent (*editor), "menus-save-chooser.png");
 
     editor->dismissMenusAndDialogs();
     qvtest::pumpMessages (50);
-    for (auto* c : editor->getChildren())
-        EXPECT_EQ (dynamic_cast<juce::FileChooserDialogBox*> (c), nullptr);
+    EXPECT_EQ (qvtest::findDescendant<juce::FileChooserDialogBox> (*editor), nullptr);
     EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
@@ -223,9 +218,7 @@ TEST_F (RealDesktop, FirstSaveAsOnANewMachineWritesIntoTheDefaultPresetFolder)
     juce::FileChooserDialogBox* box = nullptr;
     ASSERT_TRUE (qvtest::pumpUntil ([&]
     {
-        for (auto* c : editor->getChildren())
-            if (auto* b = dynamic_cast<juce::FileChooserDialogBox*> (c))
-                box = b;
+        box = qvtest::findDescendant<juce::FileChooserDialogBox> (*editor);
         return box != nullptr;
     }, 3000));
 
@@ -250,7 +243,7 @@ TEST_F (RealDesktop, ClosingTheEditorWithTheChooserOpen)
 {
     editor->handleMenuItem (H::kMenuSetPresetFolder);
     qvtest::pumpMessages (100);
-    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+    ASSERT_NE (editor->getMenuDesktop().getOpenChooser(), nullptr);
 
     qvtest::StderrCapture capture;
     const auto folder = processor->getPresetFolder();
@@ -352,5 +345,172 @@ TEST_F (RealDesktop, PresetOutputNoteAndNumberMenusAsShown)
 
         juce::PopupMenu::dismissAllActiveMenus();
         ASSERT_TRUE (qvtest::pumpUntil ([&] { return desktopWindows() == before; }, 3000)) << row.png;
+    }
+}
+
+namespace
+{
+    // A key as the window hands it on: to the focused component and up through its parents.
+    bool pressKey (juce::Component& window, const juce::KeyPress& key)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    }
+
+    // The names the chooser's list shows, once it has read the folder.
+    juce::StringArray listedNames (QvEditorChooser& chooser, int expected)
+    {
+        juce::StringArray names;
+        auto* list = qvtest::findDescendant<juce::FileListComponent> (chooser);
+        if (list == nullptr)
+            return names;
+        qvtest::pumpUntil ([&] { return list->getModel()->getNumRows() >= expected; }, 3000);
+        // The rows' components, which name the files, follow the count.
+        list->updateContent();
+        qvtest::pumpMessages (100);
+        for (int row = 0; row < list->getModel()->getNumRows(); ++row)
+        {
+            list->selectRow (row);
+            names.add (list->getSelectedFile (0).getFileName());
+        }
+        list->deselectAllRows();
+        return names;
+    }
+}
+
+// Save as: the name box holds the keyboard as the chooser opens, Return saves what was typed and
+// Escape closes it with nothing written; the list shows the folder's archives beside entry files.
+TEST_F (RealDesktop, SaveAsChooserTakesTypingReturnAndEscape)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    processor->lastSaveFolder = {};
+    auto state = processor->createStateXml();
+    ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
+    ASSERT_TRUE (root["Loose.qvpreset"].replaceWithText ("<x/>"));
+    ASSERT_TRUE (root["notes.txt"].replaceWithText ("-"));
+
+    for (const bool escape : { true, false })
+    {
+        SCOPED_TRACE (escape ? "Escape" : "Return");
+        editor->handleMenuItem (H::kMenuSaveAs);
+        auto* chooser = editor->getMenuDesktop().getOpenChooser();
+        ASSERT_NE (chooser, nullptr);
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+        EXPECT_TRUE (chooser->getProperties()["qvTakesKeys"]);
+
+        auto names = listedNames (*chooser, 2);
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString (","), "Loose.qvpreset,Taken.zip");
+
+        auto* name = chooser->getFileNameBox();
+        ASSERT_NE (name, nullptr);
+        // Reading the list selected its rows, which named the files in the box.
+        name->setText ({}, false);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return name->hasKeyboardFocus (false); }, 3000))
+            << "the name box does not hold the keyboard";
+        for (auto c : juce::String ("Typed"))
+            pressKey (*editor, juce::KeyPress (c, {}, c));
+        EXPECT_EQ (name->getText(), "Typed");
+
+        pressKey (*editor, juce::KeyPress (escape ? juce::KeyPress::escapeKey : juce::KeyPress::returnKey));
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenChooser() == nullptr; }, 3000))
+            << "the chooser stayed open";
+        qvtest::pumpMessages (50);
+        EXPECT_EQ (root["Typed.zip"].existsAsFile(), ! escape);
+    }
+}
+
+// Choosing an archive from the list saves over it, after the question; the question takes Return
+// and "o" (OK), Escape and "c" (Cancel) as soon as it shows.
+TEST_F (RealDesktop, ChoosingAnArchiveAsksAndTheQuestionTakesItsKeys)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    processor->lastSaveFolder = {};
+    auto state = processor->createStateXml();
+
+    struct Case { juce::KeyPress key; bool ok; const char* name; };
+    const Case cases[] = {
+        { juce::KeyPress (juce::KeyPress::escapeKey), false, "Escape" },
+        { juce::KeyPress ('c', {}, 'c'), false, "c" },
+        { juce::KeyPress (juce::KeyPress::returnKey), true, "Return" },
+        { juce::KeyPress ('o', {}, 'o'), true, "o" },
+    };
+    float value = 0.125f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
+        const auto old = qvmenus::bytesOf (root["Taken.zip"]);
+        value += 0.125f;
+        qvmenus::setNormalised (*processor, "t1_b1_v1", value);
+
+        editor->handleMenuItem (H::kMenuSaveAs);
+        auto* chooser = editor->getMenuDesktop().getOpenChooser();
+        ASSERT_NE (chooser, nullptr);
+        ASSERT_EQ (listedNames (*chooser, 1).joinIntoString (","), "Taken.zip");
+
+        auto* list = qvtest::findDescendant<juce::FileListComponent> (*chooser);
+        ASSERT_NE (list, nullptr);
+        list->selectRow (0);
+        qvtest::pumpMessages (50);
+        EXPECT_EQ (chooser->getFileNameBox()->getText(), "Taken.zip");
+        auto* save = qvtest::findDescendant<juce::Button> (*chooser, [] (juce::Button& b) { return b.getButtonText() == "Save"; });
+        ASSERT_NE (save, nullptr);
+        save->triggerClick();
+
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() != nullptr; }, 3000))
+            << "no question before saving over an archive";
+        auto* alert = editor->getMenuDesktop().getOpenAlert();
+        EXPECT_TRUE (alert->getProperties()["qvTakesKeys"]);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return alert->getWindow().hasKeyboardFocus (true); }, 3000))
+            << "the question does not hold the keyboard";
+        pressKey (*editor, c.key);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() == nullptr; }, 3000))
+            << "the question stayed open";
+        qvtest::pumpMessages (50);
+        if (c.ok)
+        {
+            const auto content = qvmenus::readWithZipFile (root["Taken.zip"]);
+            ASSERT_NE (content.state, nullptr);
+            EXPECT_NEAR (content.state->getDoubleAttribute ("t1_b1_v1"), value, 1e-6);
+        }
+        else
+        {
+            EXPECT_EQ (qvmenus::bytesOf (root["Taken.zip"]), old);
+        }
+    }
+    EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+// The chooser and the box at the editor's base size and at its smallest, for a look.
+TEST_F (RealDesktop, ChooserAndQuestionRenderedAtBothSizes)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    processor->lastSaveFolder = {};
+    auto state = processor->createStateXml();
+    for (auto name : { "Bass line.zip", "Chords.zip", "Kick pattern.zip" })
+        ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root[name])).wasOk());
+
+    for (const auto& [w, h, tag] : { std::tuple<int, int, const char*> { 1260, 470, "base" }, { 504, 188, "smallest" } })
+    {
+        editor->setSize (w, h);
+        editor->handleMenuItem (H::kMenuSaveAs);
+        auto* chooser = editor->getMenuDesktop().getOpenChooser();
+        ASSERT_NE (chooser, nullptr);
+        listedNames (*chooser, 3);
+        qvtest::pumpMessages (100);
+        EXPECT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (&chooser->getBox(), chooser->getBox().getLocalBounds())));
+        qvtest::writePng (qvtest::renderComponent (*editor), juce::String ("menus-chooser-") + tag + ".png");
+
+        chooser->getFileNameBox()->setText ("Chords.zip");
+        chooser->choose (true);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() != nullptr; }, 3000));
+        qvtest::pumpMessages (100);
+        qvtest::writePng (qvtest::renderComponent (*editor), juce::String ("menus-overwrite-question-") + tag + ".png");
+        editor->getMenuDesktop().getOpenAlert()->choose (0);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() == nullptr; }, 3000));
     }
 }
