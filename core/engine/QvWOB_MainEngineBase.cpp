@@ -181,17 +181,17 @@ void QvWOB_MainEngineBase::loadSnapshotTrees (const juce::XmlElement& stateEleme
     if (first == nullptr)
         return;
 
-    auto tracks = juce::ValueTree::fromXml (*first);
-    juce::ValueTree chainers;
+    auto trackTree = juce::ValueTree::fromXml (*first);
+    juce::ValueTree chainerTree;
     if (const auto* second = first->getNextElement())
-        chainers = juce::ValueTree::fromXml (*second);
+        chainerTree = juce::ValueTree::fromXml (*second);
 
     {
         // A host's thread loads while the message thread may be syncing from the trees before.
         const juce::ScopedLock lock (snapshotTreeLock);
-        trkSnapshotTree = tracks;
-        if (chainers.isValid())
-            bcSnapshotTree = chainers;
+        trkSnapshotTree = trackTree;
+        if (chainerTree.isValid())
+            bcSnapshotTree = chainerTree;
     }
 
     startTimer (kSnapshotSyncDelayMs);
@@ -207,11 +207,11 @@ void QvWOB_MainEngineBase::runSnapshotSync()
 {
     // A load replaces the trees and leaves the ones it replaced unchanged: their copies can be read
     // without the lock.
-    juce::ValueTree trkSnapshotTree, bcSnapshotTree;
+    juce::ValueTree trackTree, chainerTree;
     {
         const juce::ScopedLock lock (snapshotTreeLock);
-        trkSnapshotTree = this->trkSnapshotTree;
-        bcSnapshotTree = this->bcSnapshotTree;
+        trackTree = trkSnapshotTree;
+        chainerTree = bcSnapshotTree;
     }
 
     auto storedValue = [this] (const juce::ValueTree& tree, int unit, int slot, int index) -> float
@@ -231,14 +231,14 @@ void QvWOB_MainEngineBase::runSnapshotSync()
             {
                 const int index = trackBaseIndex[t] + i;
                 if (juce::isPositiveAndBelow (index, parameterIds.size()))
-                    blockAt (t).setSlotValueById (parameterIds[index], s, storedValue (trkSnapshotTree, t, s, index));
+                    blockAt (t).setSlotValueById (parameterIds[index], s, storedValue (trackTree, t, s, index));
             }
 
             for (int i = 0; i < chainerSnapshotCount; ++i)
             {
                 const int index = chainerBaseIndex[t] + i;
                 if (juce::isPositiveAndBelow (index, parameterIds.size()))
-                    chainerAt (t).setSlotValueById (parameterIds[index], s, storedValue (bcSnapshotTree, t, s, index));
+                    chainerAt (t).setSlotValueById (parameterIds[index], s, storedValue (chainerTree, t, s, index));
             }
         }
     }

@@ -132,7 +132,7 @@ TEST (EngineInHost, SameNotesWhenTheHostRoundsItsPosition)
 
     for (const auto& build : builds())
     {
-        for (const juce::StringArray setup : { juce::StringArray { "--block", "64" },
+        for (const juce::StringArray& setup : { juce::StringArray { "--block", "64" },
                                                juce::StringArray { "--block", "128", "--loop", "1.375:2.7916666666666665", "--start", "1.375" } })
         {
             auto options = allSteps;
@@ -141,7 +141,7 @@ TEST (EngineInHost, SameNotesWhenTheHostRoundsItsPosition)
             const auto exact = noteOns (runHost (build, options));
             ASSERT_GT (exact.size(), 20u);
 
-            for (const juce::StringArray resolution : { juce::StringArray { "--ppq-round", "1920" },
+            for (const juce::StringArray& resolution : { juce::StringArray { "--ppq-round", "1920" },
                                                         juce::StringArray { "--ppq-floor", "960" } })
             {
                 auto rounded = options;

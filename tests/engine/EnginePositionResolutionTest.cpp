@@ -194,4 +194,4 @@ TEST_P (EnginePositionResolution, SameNotesAfterStartsOffTheBeat)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, EnginePositionResolution, ::testing::Values (44100.0, 48000.0, 96000.0),
-                          [] (const auto& info) { return std::to_string ((int) info.param); });
+                          [] (const ::testing::TestParamInfo<double>& rate) { return std::to_string ((int) rate.param); });
