@@ -155,9 +155,11 @@ namespace hosttest
             XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
             return { x, y };
         }
-        void moveTo (int x, int y) { XTestFakeMotionEvent (display, -1, x, y, 0); XFlush (display); }
-        void press() { XTestFakeButtonEvent (display, 1, True, 0); XFlush (display); }
-        void release() { XTestFakeButtonEvent (display, 1, False, 0); XFlush (display); }
+        // Each waits until the server has taken the event, so that the plug-in can see it in the
+        // pump that follows: a hand's press and release never reach it in one go.
+        void moveTo (int x, int y) { XTestFakeMotionEvent (display, -1, x, y, 0); XSync (display, False); }
+        void press() { XTestFakeButtonEvent (display, 1, True, 0); XSync (display, False); }
+        void release() { XTestFakeButtonEvent (display, 1, False, 0); XSync (display, False); }
 
         struct Area { int x = 0, y = 0, w = 0, h = 0; };
 
