@@ -1,5 +1,7 @@
 #include "QvEditorAlert.h"
 
+#include "QvLaterAnswer.h"
+
 QvEditorAlert::QvEditorAlert (juce::Component& ownerToCover, const juce::String& message, juce::MessageBoxIconType icon,
                               const juce::StringArray& buttons, std::function<void (int)> onDone)
     : owner (&ownerToCover), done (std::move (onDone))
@@ -69,16 +71,5 @@ void QvEditorAlert::choose (int result)
 
     chosen = true;
     setVisible (false);
-
-    // Later, from the message loop: the answer may delete this alert, which must not happen inside
-    // its own button's click.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<QvEditorAlert> (this), result]
-    {
-        if (safe == nullptr)
-            return;
-        auto callback = std::move (safe->done);
-        safe->done = nullptr;
-        if (callback)
-            callback (result);
-    });
+    QvLaterAnswer::deliver (*this, &QvEditorAlert::done, result);
 }

@@ -1,5 +1,7 @@
 #include "QvEditorChooser.h"
 
+#include "QvLaterAnswer.h"
+
 QvEditorChooser::QvEditorChooser (juce::Component& ownerToCover, const juce::String& title, const juce::File& start,
                                   const juce::String& pattern, int browserFlags, std::function<void (const juce::File&)> onDone)
     : owner (&ownerToCover),
@@ -162,16 +164,5 @@ void QvEditorChooser::choose (bool accept)
     chosen = true;
     const auto result = accept ? browser->getSelectedFile (0) : juce::File();
     setVisible (false);
-
-    // Later, from the message loop: the answer may delete this chooser, which must not happen
-    // inside its own button's click.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<QvEditorChooser> (this), result]
-    {
-        if (safe == nullptr)
-            return;
-        auto callback = std::move (safe->done);
-        safe->done = nullptr;
-        if (callback)
-            callback (result);
-    });
+    QvLaterAnswer::deliver (*this, &QvEditorChooser::done, result);
 }
