@@ -75,55 +75,43 @@ void QvWOB_BlockChainerV2::setSlotValueById (const juce::String& id, int slot, f
         setValueByKind (route.kind, slot, value);
 }
 
-void QvWOB_BlockChainerV2::rephase (double ppqPosition)
-{
-    const float x = (float) (phaseIncrement * samplesPerBeat * ppqPosition);
-    const float frac = x - std::floor (x);
-
-    // A host whose positions stray from where the blocks before put them, by more than float
-    // noise and less than a jump, rounds them.
-    if (hasLastPosition)
-    {
-        const double stray = std::abs (ppqPosition - lastBlockEnd);
-        if (stray > kHostNoise && stray <= kRoundingMargin)
-            hostRounds = true;
-    }
-
-    // A host that rounds its position (to a tick of its timeline) reports each block up to a tick
-    // off. Within that rounding the phase runs on from the start: taking every rounded position
-    // would move the chain steps back and forth against the steps of the blocks, which run on
-    // their own from the start, so a step could sound just before the chain step that restarts
-    // its block, or a boundary be passed unplayed.
-    if (! restart && hostRounds)
-    {
-        double offset = (double) frac - phase;
-        offset -= std::round (offset);
-        if (std::abs (offset) <= kRoundingMargin * phaseIncrement * samplesPerBeat)
-            return;
-    }
-
-    // In the last tenth of a chain step the phase runs on and crosses the boundary by itself.
-    if (frac < 0.9f)
-        phase = frac;
-    else if (restart)
-        phase = frac - 1.0;   // a start there lets the boundary ahead pass, as short blocks do, however long the block
-}
-
 void QvWOB_BlockChainerV2::resetForStop()
 {
     restart = true;
     chainCounter = 0;
     phase = 0.0;
-    carriedChange = false;
-    wrapDone = false;
-    hasLastPosition = false;
-    hostRounds = false;
 }
 
-int QvWOB_BlockChainerV2::samplesPastBoundary() const noexcept
+double QvWOB_BlockChainerV2::stepQuarters() const noexcept
 {
-    const float samplesPerStep = (float) (1.0 / phaseIncrement);
-    return QvWOB_NumericGuard::saturatingInt (std::floor (samplesPerStep * ((float) phase - 1.0f)));
+    const double quartersPerSample = phaseIncrement * samplesPerBeat;
+    return quartersPerSample > 0.0 && std::isfinite (quartersPerSample) ? 1.0 / quartersPerSample : 0.0;
+}
+
+long long QvWOB_BlockChainerV2::stepAt (double ppq, double quarters) noexcept
+{
+    const double step = std::floor (ppq / quarters + kFloatNoise);
+    return (long long) std::clamp (step, -1.0e15, 1.0e15);
+}
+
+double QvWOB_BlockChainerV2::snapped (double ppq, double quarters) noexcept
+{
+    const double next = (double) (stepAt (ppq, quarters) + 1) * quarters;
+    return next - ppq <= kStartSnap ? next : ppq;
+}
+
+void QvWOB_BlockChainerV2::rebaseCounter (double ppq, double quarters) noexcept
+{
+    chainCounter = (int) std::fmod (snapped (ppq, quarters), 4.0);
+}
+
+float QvWOB_BlockChainerV2::restPhaseFor (float offset, double ppq, double quarters, const Loop& loop) const noexcept
+{
+    // Where the next chain step or the loop end comes, whichever is first.
+    double stop = (double) (stepAt (ppq, quarters) + 1) * quarters;
+    if (loop.on && ppq < loop.end && ppq >= loop.start - kHostSlack)
+        stop = std::min (stop, loop.end);
+    return (float) std::min (1.0, (double) offset + (stop - ppq) / quarters - kStepLead);
 }
 
 int QvWOB_BlockChainerV2::nextChainBlock (int numSamples)
@@ -141,15 +129,54 @@ int QvWOB_BlockChainerV2::nextChainBlock (int numSamples)
     return block;
 }
 
-void QvWOB_BlockChainerV2::addChange (QvWOB_ChainStepInfo& info, int sample, int block, float offset) const noexcept
+void QvWOB_BlockChainerV2::report (QvWOB_ChainStepInfo& info, int sample, float offset, float restPhase, int n)
 {
     if (info.numChanges >= kMaxChainChangesPerBlock)
         return;
 
+    sample = std::clamp (std::max (sample, lastChangeSample), 0, std::max (n - 1, 0));
+    lastChangeSample = sample;
+
     auto& c = info.changes[info.numChanges++];
     c.changeSample = sample;
-    c.blockIndex = block;
+    c.blockIndex = nextChainBlock (n);
     c.phaseOffset = offset;
+    c.restPhase = restPhase;
+}
+
+void QvWOB_BlockChainerV2::reportLoopStart (QvWOB_ChainStepInfo& info, int sample, double quarters, const Loop& loop, int n)
+{
+    rebaseCounter (loop.start, quarters);
+    const double at = snapped (loop.start, quarters);
+    lastStep = stepAt (at, quarters);
+    report (info, sample, loop.startOffset, restPhaseFor (loop.startOffset, at, quarters, loop), n);
+}
+
+void QvWOB_BlockChainerV2::reportCrossings (QvWOB_ChainStepInfo& info, double from, double ppq, double limit,
+                                            double beatsPerSample, double quarters, const Loop& loop, int n)
+{
+    // Steps the host skipped (a jump) are not played one by one: only the one it is in.
+    long long k = std::max (lastStep + 1, stepAt (ppq, quarters));
+
+    for (int guard = 0; guard < kMaxChainChangesPerBlock; ++guard, ++k)
+    {
+        // The step begins a sample after the host's position reaches it.
+        const double boundary = (double) k * quarters;
+        const double sample = std::ceil (from + (boundary - ppq) / beatsPerSample) + 1.0;
+        if (sample >= limit)
+            return;
+
+        // A chain step that would begin at the loop end does not: the loop start's takes its place.
+        if (loop.on && ppq >= loop.start - kHostSlack && ppq <= loop.end + kCoarseTick
+            && (double) k * quarters >= loop.end - kFloatNoise)
+            return;
+
+        // A step the host is already in begins at once, its phase as far on as the host is.
+        const float offset = sample < 0.0 ? (float) (-sample * phaseIncrement) : 0.0f;
+        lastStep = k;
+        report (info, (int) std::max (sample, 0.0), offset,
+                restPhaseFor (offset, boundary + offset * quarters, quarters, loop), n);
+    }
 }
 
 void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_ChainStepInfo& info,
@@ -158,143 +185,87 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
     info.samplesPerBeat = (float) samplesPerBeat;
     info.phaseIncrement = (float) phaseIncrement;
     info.numChanges = 0;
+    lastChangeSample = 0;
 
-    // The host went back from the loop end: a new pass, which may have its wrap.
-    const bool wentBack = hasLastPosition && position.ppqPosition + kBackwardsTolerance < lastPpq;
-    const bool lateWrap = wentBack && lastAtLoopEnd && position.isLooping && ! wrapDone && ! restart;
-    const double blockEnd = position.ppqPosition + (double) n * beatsPerSample;
-    const double distanceToLoopEnd = std::abs (blockEnd - position.loopEnd);
-    if (wentBack || distanceToLoopEnd > kRoundingMargin)
-        wrapDone = false;
-    lastAtLoopEnd = position.loopActive && distanceToLoopEnd <= kRoundingMargin;
-    hasLastPosition = true;
-    lastPpq = position.ppqPosition;
-    lastBlockEnd = blockEnd;
+    const double quarters = stepQuarters();
+    // A host that gives no usable tempo: the chain runs on at the last tempo from where it started.
+    const double p = position.tempoFromHost || restart ? position.ppqPosition : expectedPpq;
 
-    // The block that reaches the loop end wraps, once a pass. A host that rounds its position can
-    // show the block before as reaching it too (the wrap then comes up to a tick early), or the
-    // last one as not reaching it: then the wrap comes at the start of the pass's first block.
-    const bool wrap = position.isLooping && ! wrapDone
-                      && ((double) (n + 1) * beatsPerSample + position.ppqPosition > position.loopEnd);
-    if (wrap)
-        wrapDone = true;
+    Loop loop;
+    loop.start = position.loopStart;
+    loop.end = position.loopEnd;
+    // A loop start a hair before its beat (float noise, a flooring host) starts the blocks on the beat.
+    const double beatOffset = loop.start - std::floor (loop.start);
+    loop.startOffset = 1.0 - beatOffset <= kCoarseTick ? 0.0f : (float) beatOffset;
+    loop.on = position.loopActive && loop.end - loop.start > 2.0 * kHostSlack;
 
-    // A boundary in a block that ends at the loop end within the host's rounding may be the loop
-    // end itself: it waits, and a wrap, on time or late, takes its place.
-    const bool maybeLoopEnd = position.loopActive && hostRounds
-                              && distanceToLoopEnd <= kCoarsestHostTick + beatsPerSample;
-
-    if (lateWrap)
+    if (quarters <= 0.0 || ! (beatsPerSample > 0.0) || ! std::isfinite (beatsPerSample) || n <= 0)
     {
-        // Where an on-time wrap and the re-phase after it would have left the phase.
-        const double x = phaseIncrement * samplesPerBeat * position.ppqPosition;
-        const double frac = x - std::floor (x);
-        phase = frac < 0.9 ? frac : 0.0;
-    }
-
-    phase += n * phaseIncrement;
-
-    const float phaseOffset = (restart || wrap)
-                                ? (float) (position.loopStart - std::floor (position.loopStart))
-                                : 0.0f;
-
-    // A chain step found at the very end of the previous block.
-    if (carriedChange)
-    {
-        if (lateWrap || (carriedAtLoopEnd && wrap))
-        {
-            carriedChange = false;
-        }
-        else if (carriedAtLoopEnd && maybeLoopEnd)
-        {
-            carriedSample = 0;
-        }
-        else if (carriedSample < n)
-        {
-            carriedChange = false;
-            addChange (info, carriedSample, carriedBlock, 0.0f);
-        }
-        else if (wrap)
-        {
-            carriedChange = false;   // it lies past the loop end: the wrap's step takes its place
-        }
-        else
-        {
-            carriedSample -= n;
-        }
-    }
-
-    if (wrap)
-    {
-        // Loop wrap: one chain step, re-based on the loop start.
-        int changeSample = 0;
-
-        if (phase > kStepThreshold)
-        {
-            const int excess = std::max (samplesPastBoundary(), 0);
-            changeSample = std::max (n - excess, 0) + 1;
-            if (changeSample >= n)
-                changeSample = n - 1;
-
-            phase = std::max (phase - kStepThreshold, 0.0);
-        }
-        else
-        {
-            phase = 0.0;
-            changeSample = n - 1;
-        }
-
-        chainCounter = (int) std::fmod ((float) position.loopStart, 4.0f);
-
+        // Without a tempo only a start names a chain step.
         if (restart)
         {
-            chainCounter = (int) std::fmod ((float) position.ppqPosition, 4.0f);
+            chainCounter = (int) std::fmod (p, 4.0);
             restart = false;
-            phase = 0.0;
+            report (info, 0, loop.startOffset, 1.0f, n);
         }
-
-        addChange (info, std::max (changeSample, 0), nextChainBlock (n), phaseOffset);
     }
     else
     {
-        if (lateWrap)
-        {
-            chainCounter = (int) std::fmod ((float) position.loopStart, 4.0f);
-            addChange (info, 0, nextChainBlock (n), (float) (position.loopStart - std::floor (position.loopStart)));
-        }
+        // A new speed counts the steps in other lengths: the host's place is the last one reported.
+        if (! restart && quarters != lastQuarters)
+            lastStep = stepAt (expectedPpq, quarters);
+        lastQuarters = quarters;
 
         if (restart)
         {
-            // Start: the chain re-bases on the host's beat and its first step begins at once. The
-            // phase stays on the host's position, so the next boundary comes where the host has it,
-            // whether or not the next block may re-phase.
-            chainCounter = (int) std::fmod ((float) position.ppqPosition, 4.0f);
+            // Start: the chain re-bases on the host's beat and its first step begins at once.
+            const double at = snapped (p, quarters);
+            rebaseCounter (p, quarters);
             restart = false;
-            addChange (info, 0, nextChainBlock (n), phaseOffset);
+            lastStep = stepAt (at, quarters);
+            report (info, 0, loop.startOffset, restPhaseFor (loop.startOffset, at, quarters, loop), n);
         }
-
-        // Every boundary crossed in this block starts its chain step at its own sample; one that
-        // falls just past the block's end is carried into the next block rather than pulled early.
-        // The phase keeps its exact place past the boundary (a whole step off, not 0.99995): when the
-        // next block starts in the chain step's last tenth, no re-phase takes a surplus away again.
-        for (int guard = 0; phase > kStepThreshold && phaseIncrement > 0.0 && guard < kMaxChainChangesPerBlock; ++guard)
+        else if (std::abs (p - expectedPpq) > kHostSlack)
         {
-            const int changeSample = std::max (n - samplesPastBoundary(), 0) + 1;
-            phase -= 1.0;
-            const int block = nextChainBlock (n);
-
-            if (changeSample < n && ! maybeLoopEnd)
+            // Not where the last block ended, beyond any host's rounding: the host went back from the
+            // loop end, or jumped.
+            if (loop.on && p < expectedPpq && expectedPpq >= loop.end - kHostSlack
+                && p >= loop.start - kHostSlack && p < loop.end)
             {
-                addChange (info, changeSample, block, 0.0f);
-                continue;
+                reportLoopStart (info, 0, quarters, loop, n);
             }
-
-            carriedChange = true;
-            carriedAtLoopEnd = maybeLoopEnd;
-            carriedSample = std::max (changeSample - n, 0);
-            carriedBlock = block;
-            break;
+            else
+            {
+                // The chain step the host lands in begins at once, unless it is the one playing.
+                const long long landing = stepAt (snapped (p, quarters), quarters);
+                if (landing != lastStep)
+                    lastStep = landing - 1;
+            }
         }
+
+        double from = 0.0, at = p;
+
+        // A loop end inside the block (a host that does not cut its block there, perhaps more than
+        // once) wraps on the last sample before it; one at the block's end, within a tick, waits for
+        // the host to go back.
+        for (int pass = 0; loop.on && pass < kMaxChainChangesPerBlock; ++pass)
+        {
+            if (at < loop.start - kHostSlack || at >= loop.end)
+                break;
+
+            const double loopEndSample = from + (loop.end - at) / beatsPerSample;
+            if ((n - loopEndSample) * beatsPerSample <= kCoarseTick)
+                break;
+
+            const double wrapSample = std::clamp (std::ceil (loopEndSample) - 1.0, std::max (from, 0.0), n - 1.0);
+            reportCrossings (info, from, at, wrapSample, beatsPerSample, quarters, loop, n);
+            reportLoopStart (info, (int) wrapSample, quarters, loop, n);
+            from = loopEndSample;
+            at = loop.start;
+        }
+
+        reportCrossings (info, from, at, (double) n, beatsPerSample, quarters, loop, n);
+        expectedPpq = at + (n - from) * beatsPerSample;
     }
 
     if (info.numChanges > 0)

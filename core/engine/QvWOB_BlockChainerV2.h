@@ -11,6 +11,11 @@
 
 // A block chainer unit: walks a chain of up to 32 entries, one entry per chain step in time with
 // the host, and tells the blocks that follow it which block plays from which sample.
+//
+// Chain steps stand where the host's position puts them in every block: step k begins at k chain
+// steps into the song. The unit remembers the last step it reported and reports each later one
+// once, at the sample where the host's position reaches it, so a host that rounds, floors or
+// jitters its positions neither loses nor doubles one.
 class QvWOB_BlockChainerV2 : public QvWOB_Phasor,
                              public QvWOB_BCV2_StepPosHandler
 {
@@ -32,48 +37,67 @@ public:
     // Audio thread.
     void advance (const QvWOB_PlayPosition& position, QvWOB_ChainStepInfo& info,
                   double beatsPerSample, int numSamples);
-    void rephase (double ppqPosition);
-    // The positions the engine hands on move by delta from the next block on, without the host moving.
-    void shiftLastPosition (double delta) noexcept { lastPpq += delta; lastBlockEnd += delta; }
     void resetForStop();
 
     int getActiveSlot() const noexcept { return activeSlot.load (std::memory_order_relaxed); }
     const QvWOB_BCV2_DataHandler& getSlot (int slot) const noexcept { return slots[slot]; }
 
+    // Within this (in quarters) a position that differs from where the last block ended is the host's
+    // rounding or jitter, not a jump: more than any host's rounding plus a tick, less than a user's locate.
+    static constexpr double kHostSlack = 4.0 / 960.0;
+    // The coarsest tick hosts round their positions to, and a little float noise.
+    static constexpr double kCoarseTick = 1.0 / 960.0 + 1.0e-7;
+    // A start, a locate or a loop start this little before a chain step's start (a host that
+    // floors its position) starts at that chain step.
+    static constexpr double kStartSnap = kCoarseTick;
+
 private:
-    static constexpr double kStepThreshold = 0.99995;
-    // Host positions can wobble back by float noise; less than this (in quarters) is no jump back.
-    static constexpr double kBackwardsTolerance = 1.0e-6;
-    // Below this a host's positions stray by float noise only, not by rounding.
-    static constexpr double kHostNoise = 1.0e-6;
-    // The coarsest tick a host may round its positions to.
-    static constexpr double kCoarsestHostTick = 1.0 / 960.0;
-    // Within this (in quarters) a position counts as where the phase already is, and a block as at
-    // the loop end: more than any host's rounding, less than any jump a user makes.
-    static constexpr double kRoundingMargin = 4.0 * kCoarsestHostTick;
+    // Positions closer than this are the same place.
+    static constexpr double kFloatNoise = 1.0e-6;
+    // A chain step ends this early (a fraction of a step), so float noise never delays it a sample.
+    static constexpr double kStepLead = 0.00005;
+
+    struct Loop
+    {
+        bool on = false;
+        double start = 0.0, end = 0.0;
+        float startOffset = 0.0f;   // the loop start's place in its beat: the blocks start there
+    };
+
+    // Quarters a chain step lasts; 0 while no rate is known.
+    double stepQuarters() const noexcept;
+    // The chain step holding the position, in steps of `quarters`.
+    static long long stepAt (double ppq, double quarters) noexcept;
+    // The position, moved on to the next chain step's start when it lies just before it.
+    static double snapped (double ppq, double quarters) noexcept;
+    // The phase at which a block that starts a chain step at `offset`, at position `ppq`, waits for
+    // the next one: the next chain step's start or the loop end, so no step of its own sounds
+    // there just before the chain step that replaces it.
+    float restPhaseFor (float offset, double ppq, double quarters, const Loop& loop) const noexcept;
 
     // Next chain entry's block from the counter; counts the step.
     int nextChainBlock (int numSamples);
-    void addChange (QvWOB_ChainStepInfo& info, int sample, int block, float offset) const noexcept;
-    int samplesPastBoundary() const noexcept;
+    void report (QvWOB_ChainStepInfo& info, int sample, float offset, float restPhase, int numSamples);
+    // A loop pass begins: the chain re-bases on the loop start's beat.
+    void reportLoopStart (QvWOB_ChainStepInfo& info, int sample, double quarters, const Loop& loop, int numSamples);
+    // The counter restarts from the beat a start or a loop pass begins on.
+    void rebaseCounter (double ppq, double quarters) noexcept;
+
+    // Reports the chain steps whose starts lie within a stretch of the block: from sample `from`
+    // (fractional) at position `ppq` up to, not including, sample `limit`.
+    void reportCrossings (QvWOB_ChainStepInfo& info, double from, double ppq, double limit,
+                          double beatsPerSample, double quarters, const Loop& loop, int numSamples);
 
     const int chainerIndex;
     std::atomic<int> activeSlot { 0 };
     QvWOB_BCV2_DataHandler slots[kSnapshotSlots];
     std::atomic<bool> speedChanged { false };
 
-    // Whether this loop pass has had its wrap, and where the last block started: a host that
-    // rounds its position can make two blocks look like the last one of a pass, or none.
-    bool wrapDone = false;
-    bool lastAtLoopEnd = false;
-    bool hasLastPosition = false;
-    double lastPpq = 0.0;
-    double lastBlockEnd = 0.0;
-    bool hostRounds = false;
-
-    // A chain step whose sample lies just past the end of the block that found it.
-    bool carriedChange = false;
-    bool carriedAtLoopEnd = false;
-    int carriedSample = 0;
-    int carriedBlock = 0;
+    // Where the host was left: the last chain step reported (counted in steps of `lastQuarters`)
+    // and the position the next block should start at.
+    long long lastStep = 0;
+    double lastQuarters = 0.0;
+    double expectedPpq = 0.0;
+    // The sample of the last change reported in this block: changes stay in sample order.
+    int lastChangeSample = 0;
 };

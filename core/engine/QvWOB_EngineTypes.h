@@ -22,6 +22,7 @@ struct QvWOB_PlayPosition
     double ppqPosition = 0.0;
     bool isLooping = false;     // the host loops and the position lies inside the loop
     bool loopActive = false;    // the host loops, wherever the position lies
+    bool tempoFromHost = true;  // the host gave a usable tempo for this block
 };
 
 // One new chain step inside an audio block.
@@ -30,6 +31,7 @@ struct QvWOB_ChainChange
     int changeSample = 0;
     int blockIndex = 0;
     float phaseOffset = 0.0f;
+    float restPhase = 1.0f;   // the block's phase at which its next chain step or the loop end comes
 };
 
 // What a chainer tells the blocks that follow it after each advance. The single-change fields

@@ -31,7 +31,10 @@ QvWOB_MainEngine::HostPosition QvWOB_MainEngine::readHost()
 
     // Tempo follows the host even while it stands still.
     if (const auto bpm = info->getBpm())
+    {
         applyTempo (*bpm);
+        host.tempoValid = isUsableTempo (*bpm);
+    }
 
     host.ppq = info->getPpqPosition().orFallback (0.0);
     host.playing = info->getIsPlaying() && std::isfinite (host.ppq);
@@ -56,10 +59,8 @@ void QvWOB_MainEngine::runStopSequence()
     restartPending = true;
 }
 
-bool QvWOB_MainEngine::decideRun (double p, bool& rephase)
+bool QvWOB_MainEngine::decideRun (double p)
 {
-    rephase = true;
-
     if (! alignStart)
         return true;
 
@@ -78,12 +79,11 @@ bool QvWOB_MainEngine::decideRun (double p, bool& rephase)
 
     if (! aligned)
     {
-        // Waiting for the next beat: the first block near it runs on the chainers' own phase.
+        // Waiting for the next beat: the first block near it runs.
         const double d = p - std::floor ((float) p);
         if (d < (double) 0.1f)
         {
             aligned = true;
-            rephase = false;
             return true;
         }
         return false;
@@ -124,7 +124,6 @@ void QvWOB_MainEngine::processMidiBlock (juce::MidiBuffer& midi, int n, bool)
 
     const auto host = readHost();
     bool run = false;
-    const bool offsetApplied = restartPending;
 
     if (! host.playing)
     {
@@ -135,20 +134,18 @@ void QvWOB_MainEngine::processMidiBlock (juce::MidiBuffer& midi, int n, bool)
         const double p = host.ppq + (restartPending ? kRestartOffsetBeats : 0.0);
         const bool looping = host.looping && host.loopStart <= p && p <= host.loopEnd;
 
-        playPosition.loopEnd = (float) host.loopEnd;
-        playPosition.loopStart = (float) host.loopStart;
-        playPosition.position = (float) p;
-        playPosition.looping = looping;
+        // Kept in double: a float's step grows with the song (some samples at bar 500).
+        playPosition.loopEnd = host.loopEnd;
+        playPosition.loopStart = host.loopStart;
+        playPosition.ppqPosition = p;
+        playPosition.isLooping = looping;
+        playPosition.loopActive = host.looping;
+        playPosition.tempoFromHost = host.tempoValid;
 
         takePendingMuteAndChannel();
 
-        bool rephase = true;
-        if (decideRun (p, rephase))
+        if (decideRun (p))
         {
-            if (rephase)
-                for (int i = 0; i < kActiveTrackCount; ++i)
-                    chainerAt (i).rephase (p);
-
             stopNoticeCountdown = 2;
             stopNoticeArmed = true;
             run = true;
@@ -157,16 +154,8 @@ void QvWOB_MainEngine::processMidiBlock (juce::MidiBuffer& midi, int n, bool)
 
     if (run)
     {
-        const QvWOB_PlayPosition position { playPosition.loopEnd, playPosition.loopStart,
-                                            playPosition.position, playPosition.looping, host.looping };
-
         for (int i = 0; i < kActiveTrackCount; ++i)
-            chainerAt (i).advance (position, chainStepInfo[i], (double) beatsPerSample, n);
-
-        // The start's offset ends here: the next position is no jump of the host's.
-        if (offsetApplied && ! restartPending)
-            for (int i = 0; i < kActiveTrackCount; ++i)
-                chainerAt (i).shiftLastPosition (-kRestartOffsetBeats);
+            chainerAt (i).advance (playPosition, chainStepInfo[i], (double) beatsPerSample, n);
     }
 
     const float swing = swingAmount.load (std::memory_order_relaxed);

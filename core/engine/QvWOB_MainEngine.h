@@ -25,22 +25,17 @@ private:
         bool looping = false;
         double loopStart = 0.0;
         double loopEnd = 0.0;
+        bool tempoValid = false;
     };
 
     HostPosition readHost();
     void runStopSequence();
-    // Whether a playing block steps, and whether it re-phases the chainers first.
-    bool decideRun (double p, bool& rephase);
+    // Whether a playing block steps (start alignment).
+    bool decideRun (double p);
     void sendAllNotesOff (juce::MidiBuffer& midi, int numSamples);
 
-    // The current block's host position, narrowed as the chainers get it.
-    struct
-    {
-        float loopEnd = 0.0f;
-        float loopStart = 0.0f;
-        float position = 0.0f;
-        bool looping = false;
-    } playPosition;
+    // The current block's host position, as the chainers get it.
+    QvWOB_PlayPosition playPosition;
 
     QvWOB_ChainStepInfo chainStepInfo[kChainerCount] {};
 };

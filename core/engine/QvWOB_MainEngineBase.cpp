@@ -91,9 +91,14 @@ void QvWOB_MainEngineBase::setScaleOfIndex (const juce::Array<float>& scales)
     scaleOfIndex = scales;
 }
 
+bool QvWOB_MainEngineBase::isUsableTempo (double bpm) noexcept
+{
+    return std::isfinite (bpm) && bpm >= kLowestTempo && bpm <= kHighestTempo;
+}
+
 bool QvWOB_MainEngineBase::applyTempo (double bpm)
 {
-    if (! std::isfinite (bpm) || bpm < kLowestTempo || bpm > kHighestTempo)
+    if (! isUsableTempo (bpm))
         return false;
 
     const float newTempo = (float) bpm;

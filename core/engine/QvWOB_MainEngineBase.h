@@ -65,6 +65,7 @@ protected:
     // Audio thread: takes over mute and channel changes made since the last playing block.
     void takePendingMuteAndChannel();
     bool applyTempo (double bpm);
+    static bool isUsableTempo (double bpm) noexcept;
 
     QvWOB_BlockChainerV2& chainerAt (int index) noexcept { return *chainers[(size_t) index]; }
     QvWOB_SeqBlockV2& blockAt (int index) noexcept { return *blocks[(size_t) index]; }

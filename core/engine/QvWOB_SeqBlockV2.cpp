@@ -130,11 +130,13 @@ void QvWOB_SeqBlockV2::renderRunning (juce::MidiBuffer& midi, const QvWOB_ChainS
             const auto& change = info.changes[nextChange++];
             currentBlock = std::clamp (change.blockIndex, 0, kBlocksPerTrack - 1);
             phase = change.phaseOffset;
+            restPhase = std::min ((double) change.restPhase, 1.0);
             lastStep = -1;
             size = slot.size[currentBlock].load (relaxed);
         }
 
-        if (phase >= 1.0)
+        // Resting until the next chain step.
+        if (phase >= restPhase)
         {
             int next = n;
             if (nextChange < info.numChanges)
@@ -151,7 +153,7 @@ void QvWOB_SeqBlockV2::renderRunning (juce::MidiBuffer& midi, const QvWOB_ChainS
             }
         }
 
-        if (phase < 1.0 && c != -1 && c == lastStep)
+        if (phase < restPhase && c != -1 && c == lastStep)
         {
             // Between events, while the step cannot change, only the phase moves: the same additions
             // as sample by sample, without the rest of the per-sample work.
@@ -165,7 +167,7 @@ void QvWOB_SeqBlockV2::renderRunning (juce::MidiBuffer& midi, const QvWOB_ChainS
 
             const int clampedSize = std::clamp (size, 0, kStepsPerBlock - 1);
             const double scale = (double) ((float) (clampedSize + 1) + 0.00001f);
-            const double safe = c >= clampedSize ? 1.0 : (double) (c + 1) * (1.0 - 1.0e-6) / scale;
+            const double safe = std::min (restPhase, c >= clampedSize ? 1.0 : (double) (c + 1) * (1.0 - 1.0e-6) / scale);
 
             const int from = s;
             while (s < limit && phase + phaseIncrement < safe)
@@ -180,12 +182,19 @@ void QvWOB_SeqBlockV2::renderRunning (juce::MidiBuffer& midi, const QvWOB_ChainS
         if (hasSoundingNote() && nextNoteOffSample() <= s)
             sendNote (midi, false, s, 0.0f, 0.0f, 0.0f, 0, 0.0f, 0);
 
-        if (phase < 1.0)
+        if (phase < restPhase)
         {
             phase += phaseIncrement;
-            const int clampedSize = std::clamp (size, 0, kStepsPerBlock - 1);
-            const float position = std::floor ((float) phase * ((float) (clampedSize + 1) + 0.00001f));
-            c = std::clamp (QvWOB_NumericGuard::saturatingInt (position), 0, clampedSize);
+            if (phase >= restPhase)
+            {
+                c = -1;   // no step of its own where the next chain step begins
+            }
+            else
+            {
+                const int clampedSize = std::clamp (size, 0, kStepsPerBlock - 1);
+                const float position = std::floor ((float) phase * ((float) (clampedSize + 1) + 0.00001f));
+                c = std::clamp (QvWOB_NumericGuard::saturatingInt (position), 0, clampedSize);
+            }
         }
 
         if (c != -1 && c != lastStep)

@@ -55,6 +55,7 @@ private:
     std::atomic<int> activeSlot { 0 };
     std::atomic<bool> swingOn { true };
     int currentBlock = 0;
+    double restPhase = 1.0;   // the phase at which the current chain step ends for this block
     QvWOB_SBV2_SlotData slots[kSnapshotSlots];
 
     bool notePending = false;

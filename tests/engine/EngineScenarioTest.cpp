@@ -275,11 +275,12 @@ namespace
         }
 
         // Loop 4..8 from beat 4: chain entries 0..3 at 0, 23999, 47999, 71999; the loop end (beat 8, 96000
-        // less the 2.4 offset) falls in block 95744, the wrap step lands at 95999 with the counter re-based
-        // to 4 mod 4 = 0: block 1 again.
+        // less the 2.4 offset) falls inside block 95744 of a host that does not cut its block there: the
+        // wrap step lands on the sample before it, 95997, with the counter re-based to 4 mod 4 = 0:
+        // block 1 again.
         {
             Row row { "LoopWrapRebasesChain", stepsOn (1, 1, { 1 }), host(), 100000,
-                      { on (0, N1), off (3000, N1), on (95999, N1), off (98999, N1) }, { { 512 } } };
+                      { on (0, N1), off (3000, N1), on (95997, N1), off (98997, N1) }, { { 512 } } };
             row.host.looping = true;
             row.host.loopStart = 4.0;
             row.host.loopEnd = 8.0;
@@ -288,11 +289,11 @@ namespace
         }
 
         // Loop 4.5..8.5: block 1 restarts at phase offset 0.5 (step 3). Chain entry 0 comes back at
-        // 83999 (beat 8), its step 3 at 83999 + 11999 = 95998; the loop end has no chain boundary, so
-        // the wrap step sits on block 95744's last sample, 96255, and restarts step 3 there.
+        // 83999 (beat 8); its step 3 would fall on the loop end, where the block rests instead: the
+        // wrap on the sample before the loop end (95997) plays step 3, once.
         {
             Row row { "LoopStartOffset", stepsOn (1, 1, { 3, 4 }), host(), 100000,
-                      { on (95998, N1), off (96255, N1), on (96255, N1), off (99255, N1) }, { { 512 } } };
+                      { on (95997, N1), off (98997, N1) }, { { 512 } } };
             row.host.looping = true;
             row.host.loopStart = 4.5;
             row.host.loopEnd = 8.5;
@@ -323,13 +324,12 @@ namespace
             r.push_back (row);
         }
 
-        // Start at beat 0.95 (0.9501 with the offset): in the chain step's last tenth, so no re-phase;
-        // short blocks re-phase only after beat 1, which passes unnoticed. Beat 2 is (2 - 0.9501) * 24000
-        // = 25197.6 -> 25199 (block 2), also when one block of 32768 holds beat 1 and beat 2.
+        // Start at beat 0.95 (0.9501 with the offset): the first chain step lasts to beat 1, where the
+        // second begins ((1 - 0.9501) * 24000 = 1197.6 -> 1199) with block 2, whatever the block size.
         {
             Row row { "StartInLastTenthOfChainStep",
                       stepsOn (1, 1, { 1 }) + stepsOn (1, 2, { 1 }) + Overrides { { "t1_b2_v1", 0.4f } },
-                      host(), 30000, { on (0, N1), off (3000, N1), on (25199, N1, 51), off (28199, N1) },
+                      host(), 30000, { on (0, N1), off (1199, N1), on (1199, N1, 51), off (4199, N1) },
                       { { 512 }, { 7 }, { 4096 }, { 32768 }, { 30000 } } };
             row.host.startPpq = 0.95;
             r.push_back (row);

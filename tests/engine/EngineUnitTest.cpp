@@ -198,37 +198,48 @@ TEST (EngineChainer, CrossingRecordAndQuietBlocks)
     c.prepare (48000.0, 512);
     c.setValueByKind (QvWOB_ParamRoute::kChainerSpeed, 0, 1.0f);
     c.setTempo (120.0);
+    const double beatsPerSample = 120.0 / 60.0 / 48000.0;
 
     QvWOB_ChainStepInfo info;
     QvWOB_PlayPosition pos;
-    c.advance (pos, info, 120.0 / 60.0 / 48000.0, 512);        // the restart
+    pos.ppqPosition = 0.5;
+    c.advance (pos, info, beatsPerSample, 512);                // the restart
     EXPECT_TRUE (info.blockChanged);
     EXPECT_EQ (info.changeSample, 0);
     EXPECT_EQ (info.blockIndex, 0);
 
-    c.setPhase (0.5);
-    c.advance (pos, info, 120.0 / 60.0 / 48000.0, 512);
+    pos.ppqPosition += 512 * beatsPerSample;
+    c.advance (pos, info, beatsPerSample, 512);
     EXPECT_FALSE (info.blockChanged);
     EXPECT_EQ (info.blockIndex, -1);
     EXPECT_EQ (info.numChanges, 0);
     EXPECT_FLOAT_EQ (info.samplesPerBeat, 24000.0f);
 
-    // 312.5 samples past the boundary at the block's end: excess 312, change at 512 - 312 + 1 = 201.
-    c.setPhase (1.0 + (312.5 - 512.0) / 24000.0);
-    c.advance (pos, info, 120.0 / 60.0 / 48000.0, 512);
+    // A locate to 312.5 samples before the block's end: the boundary at 199.5 begins on sample 201.
+    pos.ppqPosition = 1.0 - (512.0 - 312.5) * beatsPerSample;
+    c.advance (pos, info, beatsPerSample, 512);
     ASSERT_TRUE (info.blockChanged);
+    EXPECT_EQ (info.numChanges, 1);
     EXPECT_EQ (info.changeSample, 201);
     EXPECT_EQ (info.blockIndex, 1);                            // second chain entry
     EXPECT_FLOAT_EQ (info.phaseOffset, 0.0f);
 
-    // Loop from 4.5 with its end inside the block: the wrap re-bases and offsets the phase by 0.5.
-    QvWOB_PlayPosition looping { 8.5, 4.5, 8.49, true };
-    c.setPhase (0.2);
-    c.advance (looping, info, 120.0 / 60.0 / 48000.0, 512);
-    ASSERT_TRUE (info.blockChanged);
-    EXPECT_EQ (info.changeSample, 511);
-    EXPECT_FLOAT_EQ (info.phaseOffset, 0.5f);
-    EXPECT_EQ (info.blockIndex, 0);                            // counter 4.5 mod 4 -> 0
+    // Loop from 4.5 with its end 240 samples into the block: the wrap re-bases, offsets the phase by
+    // 0.5 and begins on the sample before the loop end.
+    QvWOB_BlockChainerV2 l (0);
+    l.prepare (48000.0, 512);
+    l.setValueByKind (QvWOB_ParamRoute::kChainerSpeed, 0, 1.0f);
+    l.setTempo (120.0);
+    QvWOB_PlayPosition looping;
+    looping.loopStart = 4.5;
+    looping.loopEnd = 8.5;
+    looping.ppqPosition = 8.49;
+    looping.isLooping = looping.loopActive = true;
+    l.advance (looping, info, beatsPerSample, 512);
+    ASSERT_EQ (info.numChanges, 2);                            // the start, then the wrap
+    EXPECT_EQ (info.changes[1].changeSample, 239);
+    EXPECT_FLOAT_EQ (info.changes[1].phaseOffset, 0.5f);
+    EXPECT_EQ (info.changes[1].blockIndex, 0);                 // counter 4.5 mod 4 -> 0
 }
 
 TEST (EngineGuards, SaturatingConversions)
