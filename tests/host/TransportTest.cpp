@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
+using qvhost::TempoMap;
 using qvhost::Transport;
 
 namespace
@@ -252,7 +257,7 @@ TEST (Transport, ReportsPositionsAtTheGivenResolution)
     {
         auto t = makeTransport (48000.0, 120.0);
         t.setLoop (1.375, 67010.0 / 24000.0);
-        t.setPositionResolution (c.ticks, c.floored);
+        t.setPositionResolution (c.ticks, c.floored ? Transport::Rounding::floor : Transport::Rounding::nearest);
         t.play();
         t.advance (37);
         const auto info = t.timeInfo();
@@ -263,3 +268,148 @@ TEST (Transport, ReportsPositionsAtTheGivenResolution)
         EXPECT_DOUBLE_EQ (info.samplePos, 37.0);
     }
 }
+
+// What hosts of each kind report, block by block: the song position, the tempo at the block's
+// start, the sample position and the transport-changed flag.
+struct ReportedBlock
+{
+    double ppq, tempo, samplePos;
+    bool changed;
+};
+
+struct HostModelCase
+{
+    const char* what;
+    double rate, bpm, start;
+    std::function<void (Transport&)> setup;
+    std::vector<int> blocks;               // the host's block sizes; cut at a loop end unless uncut
+    std::vector<ReportedBlock> reported;
+};
+
+void PrintTo (const HostModelCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class TransportHostModel : public ::testing::TestWithParam<HostModelCase> {};
+
+TEST_P (TransportHostModel, ReportsWhatSuchAHostSends)
+{
+    const auto& c = GetParam();
+    Transport t;
+    t.setSampleRate (c.rate);
+    t.setTempo (c.bpm);
+    c.setup (t);
+    t.locate (c.start);
+    t.play();
+
+    std::vector<vst::VstTimeInfo> got;
+
+    for (int size : c.blocks)
+    {
+        for (int left = size; left > 0;)
+        {
+            const int part = t.framesBeforeWrap (left);
+            got.push_back (t.timeInfo());
+            t.advance (part);
+            left -= part;
+        }
+    }
+
+    ASSERT_EQ (got.size(), c.reported.size());
+
+    for (std::size_t i = 0; i < got.size(); ++i)
+    {
+        const auto& want = c.reported[i];
+        const auto near = [] (double a, double b) { return std::fabs (a - b) <= 1.0e-13 * std::max (1.0, std::fabs (b)); };
+        SCOPED_TRACE ("block " + std::to_string (i));
+        EXPECT_PRED2 (near, got[i].ppqPos, want.ppq);
+        EXPECT_PRED2 (near, got[i].tempo, want.tempo);
+        EXPECT_PRED2 (near, got[i].samplePos, want.samplePos);
+        EXPECT_EQ ((got[i].flags & vst::kVstTransportChanged) != 0, want.changed);
+        EXPECT_NE (got[i].flags & vst::kVstTransportPlaying, 0);
+    }
+}
+
+namespace
+{
+    void noSetup (Transport&) {}
+
+    // 120 to 240 bpm over beats 0 to 4 at 48 kHz: the position after n samples is
+    // 4 (e^(n/96000) - 1) and the tempo there 120 e^(n/96000); beat 4 comes at 96000 ln 2.
+    const std::vector<TempoMap::Point> ramp120To240 { { 0.0, 120.0, true }, { 4.0, 240.0, false } };
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, TransportHostModel, ::testing::Values (
+    HostModelCase { "tempo ramp", 48000.0, 120.0, 0.0,
+        [] (Transport& transport) { transport.setTempoMap (ramp120To240); },
+        { 24000, 24000, 24000, 24000 },
+        { { 0.0, 120.0, 0.0, true },
+          { 4.0 * (std::exp (0.25) - 1.0), 120.0 * std::exp (0.25), 24000.0, false },
+          { 4.0 * (std::exp (0.5) - 1.0), 120.0 * std::exp (0.5), 48000.0, false },
+          { 10.0 - 8.0 * std::log (2.0), 240.0, 72000.0, false } } },
+
+    // 100 bpm is 26460 samples a beat at 44.1 kHz, 60 bpm 44100, 200 bpm 13230.
+    HostModelCase { "tempo steps inside blocks", 44100.0, 100.0, 0.0,
+        [] (Transport& transport) { transport.setTempoMap ({ { 1.3, 60.0, false }, { 2.1, 200.0, false } }); },
+        { 30000, 30000, 30000, 30000 },
+        { { 0.0, 100.0, 0.0, true },
+          { 30000.0 / 26460.0, 100.0, 30000.0, false },
+          { 1.3 + (60000.0 - 1.3 * 26460.0) / 44100.0, 60.0, 60000.0, false },
+          { 2.1 + (90000.0 - 1.3 * 26460.0 - 0.8 * 44100.0) / 13230.0, 200.0, 90000.0, false } } },
+
+    // 37 samples are 2.96 ticks of 1/1920.
+    HostModelCase { "ceiled to the tick", 48000.0, 120.0, 0.0,
+        [] (Transport& transport) { transport.setPositionResolution (1920.0, Transport::Rounding::ceil); },
+        { 37, 37, 37, 37 },
+        { { 0.0, 120.0, 0.0, true }, { 3.0 / 1920.0, 120.0, 37.0, false },
+          { 6.0 / 1920.0, 120.0, 74.0, false }, { 9.0 / 1920.0, 120.0, 111.0, false } } },
+
+    HostModelCase { "ceiled and floored in turn", 48000.0, 120.0, 0.0,
+        [] (Transport& transport) { transport.setPositionResolution (1920.0, Transport::Rounding::alternate); },
+        { 37, 37, 37, 37 },
+        { { 0.0, 120.0, 0.0, true }, { 2.0 / 1920.0, 120.0, 37.0, false },
+          { 6.0 / 1920.0, 120.0, 74.0, false }, { 8.0 / 1920.0, 120.0, 111.0, false } } },
+
+    HostModelCase { "loop cut at its end", 48000.0, 120.0, 1.5,
+        [] (Transport& transport) { transport.setLoop (1.0, 2.0); },
+        { 10000, 10000, 10000 },
+        { { 1.5, 120.0, 36000.0, true }, { 1.5 + 10000.0 / 24000.0, 120.0, 46000.0, false },
+          { 1.0, 120.0, 24000.0, false }, { 1.0 + 8000.0 / 24000.0, 120.0, 32000.0, false } } },
+
+    HostModelCase { "loop run across, overshoot carried", 48000.0, 120.0, 1.5,
+        [] (Transport& transport) { transport.setLoop (1.0, 2.0); transport.setLoopEnd (Transport::LoopEnd::carry); },
+        { 10000, 10000, 10000, 10000 },
+        { { 1.5, 120.0, 36000.0, true }, { 1.5 + 10000.0 / 24000.0, 120.0, 46000.0, false },
+          { 1.0 + 8000.0 / 24000.0, 120.0, 32000.0, false }, { 1.75, 120.0, 42000.0, false } } },
+
+    HostModelCase { "loop run across, restarted", 48000.0, 120.0, 1.5,
+        [] (Transport& transport) { transport.setLoop (1.0, 2.0); transport.setLoopEnd (Transport::LoopEnd::restart); },
+        { 10000, 10000, 10000, 10000 },
+        { { 1.5, 120.0, 36000.0, true }, { 1.5 + 10000.0 / 24000.0, 120.0, 46000.0, false },
+          { 1.0, 120.0, 24000.0, false }, { 1.0 + 10000.0 / 24000.0, 120.0, 34000.0, false } } },
+
+    HostModelCase { "locate while playing", 48000.0, 120.0, 0.0,
+        [] (Transport& transport) { transport.locateAfter (2500, 8000.0); },
+        { 1000, 1000, 1000, 1000, 1000 },
+        { { 0.0, 120.0, 0.0, true }, { 1000.0 / 24000.0, 120.0, 1000.0, false },
+          { 2000.0 / 24000.0, 120.0, 2000.0, false }, { 8000.0, 120.0, 8000.0 * 24000.0, true },
+          { 8000.0 + 1000.0 / 24000.0, 120.0, 8000.0 * 24000.0 + 1000.0, false } } },
+
+    HostModelCase { "bar 2001", 192000.0, 300.0, 8000.0, noSetup,
+        { 512, 512 },
+        { { 8000.0, 300.0, 8000.0 * 38400.0, true }, { 8000.0 + 512.0 / 38400.0, 300.0, 8000.0 * 38400.0 + 512.0, false } } },
+
+    // 25 samples at 180 bpm are 6 ticks of 1/3840: positions on a tick stay on it, also this deep.
+    HostModelCase { "bar 2001, floored to the tick", 48000.0, 180.0, 8000.0 + 3.0 / 3840.0,
+        [] (Transport& transport) { transport.setPositionResolution (3840.0, Transport::Rounding::floor); },
+        { 25, 25, 25 },
+        { { (8000.0 * 3840.0 + 3.0) / 3840.0, 180.0, (8000.0 + 3.0 / 3840.0) * 16000.0, true },
+          { (8000.0 * 3840.0 + 9.0) / 3840.0, 180.0, (8000.0 + 3.0 / 3840.0) * 16000.0 + 25.0, false },
+          { (8000.0 * 3840.0 + 15.0) / 3840.0, 180.0, (8000.0 + 3.0 / 3840.0) * 16000.0 + 50.0, false } } }),
+    [] (const auto& testInfo)
+    {
+        std::string name = testInfo.param.what;
+        std::replace_if (name.begin(), name.end(), [] (char ch) { return ! std::isalnum (static_cast<unsigned char> (ch)); }, '_');
+        return name;
+    });
