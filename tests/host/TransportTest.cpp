@@ -413,3 +413,228 @@ INSTANTIATE_TEST_SUITE_P (Hosts, TransportHostModel, ::testing::Values (
         std::replace_if (name.begin(), name.end(), [] (char ch) { return ! std::isalnum (static_cast<unsigned char> (ch)); }, '_');
         return name;
     });
+
+// A host whose positions wobble: each block's is rounded to the tick, then off by -1, 0 or +1
+// tick at random, the same for the same seed; with blocks shorter than a tick it steps back now
+// and then. The loop points stay on the tick grid and the sample position stays exact.
+TEST (Transport, JitteredPositionsAreWithinATickOfTheRoundedOnesAndFollowTheSeed)
+{
+    const auto play = [] (std::uint32_t seed)
+    {
+        auto t = makeTransport (48000.0, 120.0);
+        t.setLoop (0.50001, 1.50001);
+        t.setPositionResolution (960.0, Transport::Rounding::jitter, seed);
+        t.play();
+
+        std::vector<int> offsets;
+        int stepsBack = 0;
+        double last = -1.0;
+
+        // 10 samples are 0.4 ticks.
+        for (int block = 0; block < 400; ++block)
+        {
+            const auto info = t.timeInfo();
+            const double ticks = info.ppqPos * 960.0;
+            EXPECT_EQ (info.ppqPos, std::round (ticks) / 960.0);
+            EXPECT_EQ (info.ppqPos, t.timeInfo().ppqPos) << "one draw per block";
+            EXPECT_EQ (info.samplePos, block * 10.0);
+            EXPECT_EQ (info.cycleStartPos, 0.5);
+            EXPECT_EQ (info.cycleEndPos, 1.5);
+            offsets.push_back (static_cast<int> (std::round (ticks - std::round (t.ppq() * 960.0))));
+            stepsBack += info.ppqPos < last ? 1 : 0;
+            last = info.ppqPos;
+            t.advance (10);
+        }
+
+        EXPECT_GT (stepsBack, 0);
+        return offsets;
+    };
+
+    const auto offsets = play (7);
+    EXPECT_EQ (offsets, play (7));
+    EXPECT_NE (offsets, play (8));
+
+    for (int offset : { -1, 0, 1 })
+        EXPECT_GT (std::count (offsets.begin(), offsets.end(), offset), 50) << offset;
+
+    EXPECT_EQ (std::count_if (offsets.begin(), offsets.end(), [] (int o) { return o < -1 || o > 1; }), 0);
+}
+
+namespace
+{
+    // The tempo curve and its integral written out on their own, to check the transport against.
+    struct TempoCurve
+    {
+        double base;
+        std::vector<TempoMap::Point> points;
+
+        double tempoAt (double ppq) const
+        {
+            double bpm = base;
+
+            for (std::size_t i = 0; i < points.size() && points[i].ppq <= ppq; ++i)
+            {
+                bpm = points[i].bpm;
+
+                if (points[i].rampsToNext && i + 1 < points.size() && ppq < points[i + 1].ppq)
+                    bpm += (points[i + 1].bpm - bpm) * (ppq - points[i].ppq) / (points[i + 1].ppq - points[i].ppq);
+            }
+
+            return bpm;
+        }
+
+        // Samples from a to b >= a: on a piece where the tempo goes linearly from t1 to t2 they are
+        // 60 rate (b - a) ln (t2 / t1) / (t2 - t1).
+        double samples (double a, double b, double rate) const
+        {
+            double total = 0.0;
+
+            while (a < b)
+            {
+                double end = b;
+
+                for (const auto& p : points)
+                    if (p.ppq > a && p.ppq < end)
+                        end = p.ppq;
+
+                const double t1 = tempoAt (a);
+                const double t2 = std::nextafter (end, a) == a ? t1 : tempoAt (std::nextafter (end, a));
+                total += t1 == t2 ? (end - a) * 60.0 * rate / t1 : 60.0 * rate * (end - a) * std::log (t2 / t1) / (t2 - t1);
+                a = end;
+            }
+
+            return total;
+        }
+
+        double ppqAfter (double from, double frames, double rate) const
+        {
+            double low = from, high = from + frames * 400.0 / (60.0 * rate) + 1.0;
+
+            for (int i = 0; i < 200 && low < high; ++i)
+            {
+                const double mid = 0.5 * (low + high);
+                (samples (from, mid, rate) < frames ? low : high) = mid;
+            }
+
+            return low;
+        }
+    };
+
+    struct CombinedCase
+    {
+        double rate, bpm;
+        std::vector<int> pattern;
+        Transport::LoopEnd loopEnd;
+        Transport::Rounding rounding;
+        double start;
+    };
+
+    void PrintTo (const CombinedCase& c, std::ostream* os)
+    {
+        *os << c.rate << " Hz, " << c.bpm << " bpm, start " << c.start << ", loop end " << static_cast<int> (c.loopEnd)
+            << ", rounding " << static_cast<int> (c.rounding);
+    }
+}
+
+class TransportCombinedModels : public ::testing::TestWithParam<CombinedCase> {};
+
+// Every model at once (a ramp to the other end of 40..300 bpm, a step inside a block, a loop, a
+// locate, a tick rounding), at rates from 44.1 to 192 kHz with varying block sizes: each block
+// reports the tempo at its start, each position is the exact integral of the tempo from the last
+// one, and a loop or a locate moves it as its model says.
+TEST_P (TransportCombinedModels, PositionsFollowTheTempoCurveLoopAndLocate)
+{
+    const auto& c = GetParam();
+    const double other = c.bpm < 100.0 ? 300.0 : 40.0;
+    const TempoCurve curve { c.bpm, { { c.start, c.bpm, true }, { c.start + 3.0, other, false },
+                                      { c.start + 4.7, c.bpm, false } } };
+    const double loopStart = c.start + 1.0, loopEnd = c.start + 5.3, locateTo = c.start + 2.25;
+    const double ticks = 960.0;
+    const std::int64_t locateFrame = static_cast<std::int64_t> (c.rate * 6.1);
+
+    Transport t;
+    t.setSampleRate (c.rate);
+    t.setTempo (c.bpm);
+    t.setTempoMap (curve.points);
+    t.setLoop (loopStart, loopEnd);
+    t.setLoopEnd (c.loopEnd);
+    t.setPositionResolution (ticks, c.rounding, 3);
+    t.locate (c.start);
+    t.locateAfter (locateFrame, locateTo);
+    t.play();
+
+    const double loopSamples = curve.samples (loopStart, loopEnd, c.rate);
+    double expectedPpq = c.start, expectedSamples = curve.samples (0.0, c.start, c.rate);
+    std::int64_t frames = 0;
+    int wraps = 0, locates = 0;
+
+    for (std::size_t block = 0; frames < static_cast<std::int64_t> (c.rate * 12.0); ++block)
+    {
+        const int size = c.pattern[block % c.pattern.size()];
+
+        for (int left = size; left > 0;)
+        {
+            const int part = t.framesBeforeWrap (left);
+            ASSERT_TRUE (part == left || c.loopEnd == Transport::LoopEnd::cut);
+
+            const auto info = t.timeInfo();
+            const double exact = t.ppq();
+            SCOPED_TRACE ("block " + std::to_string (block) + " at frame " + std::to_string (frames));
+            ASSERT_NEAR (exact, expectedPpq, 1.0e-9);
+            ASSERT_NEAR (info.samplePos, expectedSamples, 1.0e-6 + 1.0e-15 * std::fabs (expectedSamples));
+            ASSERT_NEAR (info.tempo, curve.tempoAt (exact), 1.0e-9);
+
+            const double error = (info.ppqPos - exact) * ticks;
+
+            switch (c.rounding)
+            {
+                case Transport::Rounding::nearest:   ASSERT_LE (std::fabs (error), 0.5 + 1.0e-6); break;
+                case Transport::Rounding::floor:     ASSERT_TRUE (error <= 1.0e-6 && error > -1.0); break;
+                case Transport::Rounding::ceil:      ASSERT_TRUE (error >= -1.0e-6 && error < 1.0); break;
+                case Transport::Rounding::alternate: ASSERT_TRUE (std::fabs (error) < 1.0); break;
+                case Transport::Rounding::jitter:    ASSERT_LE (std::fabs (error), 1.5 + 1.0e-6); break;
+            }
+
+            t.advance (part);
+            frames += part;
+            left -= part;
+
+            // What the next block must start at.
+            expectedPpq = curve.ppqAfter (exact, part, c.rate);
+            expectedSamples += part;
+
+            if (exact < loopEnd && expectedPpq >= loopEnd - 1.0e-9)
+            {
+                ++wraps;
+                const double past = part - curve.samples (exact, loopEnd, c.rate);
+                ASSERT_TRUE (c.loopEnd != Transport::LoopEnd::cut || past < 1.0) << "cut at the first sample past the loop end";
+
+                expectedPpq = c.loopEnd == Transport::LoopEnd::restart ? loopStart
+                                                                       : curve.ppqAfter (loopStart, std::max (0.0, past), c.rate);
+                expectedSamples -= loopSamples + (c.loopEnd == Transport::LoopEnd::restart ? past : 0.0);
+            }
+
+            if ((t.timeInfo().flags & vst::kVstTransportChanged) != 0)
+            {
+                ++locates;
+                ASSERT_GE (frames, locateFrame);
+                ASSERT_LT (frames - part, locateFrame);
+                expectedPpq = locateTo;
+                expectedSamples = curve.samples (0.0, locateTo, c.rate);
+            }
+        }
+    }
+
+    EXPECT_GE (wraps, 2);
+    EXPECT_EQ (locates, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesTemposBlocks, TransportCombinedModels, ::testing::Values (
+    CombinedCase { 44100.0, 40.0, { 512 }, Transport::LoopEnd::cut, Transport::Rounding::nearest, 0.0 },
+    CombinedCase { 44100.0, 300.0, { 1, 7, 1000, 333 }, Transport::LoopEnd::carry, Transport::Rounding::jitter, 8000.0 },
+    CombinedCase { 48000.0, 137.0, { 64, 4096 }, Transport::LoopEnd::restart, Transport::Rounding::alternate, 3.3 },
+    CombinedCase { 88200.0, 40.0, { 2048, 17 }, Transport::LoopEnd::carry, Transport::Rounding::ceil, 8000.0 },
+    CombinedCase { 96000.0, 300.0, { 480, 96, 1 }, Transport::LoopEnd::cut, Transport::Rounding::floor, 0.5 },
+    CombinedCase { 176400.0, 40.0, { 4096 }, Transport::LoopEnd::restart, Transport::Rounding::jitter, 8000.0 },
+    CombinedCase { 192000.0, 300.0, { 333, 8192 }, Transport::LoopEnd::carry, Transport::Rounding::alternate, 0.0 },
+    CombinedCase { 192000.0, 40.0, { 8192, 3 }, Transport::LoopEnd::cut, Transport::Rounding::ceil, 8000.0 }));
