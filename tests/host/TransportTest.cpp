@@ -358,12 +358,12 @@ INSTANTIATE_TEST_SUITE_P (Hosts, TransportHostModel, ::testing::Values (
           { 1.3 + (60000.0 - 1.3 * 26460.0) / 44100.0, 60.0, 60000.0, false },
           { 2.1 + (90000.0 - 1.3 * 26460.0 - 0.8 * 44100.0) / 13230.0, 200.0, 90000.0, false } } },
 
-    // 37 samples are 2.96 ticks of 1/1920.
+    // 37 samples are 1.48 ticks of 1/960, 2.96 of 1/1920.
     HostModelCase { "ceiled to the tick", 48000.0, 120.0, 0.0,
-        [] (Transport& transport) { transport.setPositionResolution (1920.0, Transport::Rounding::ceil); },
+        [] (Transport& transport) { transport.setPositionResolution (960.0, Transport::Rounding::ceil); },
         { 37, 37, 37, 37 },
-        { { 0.0, 120.0, 0.0, true }, { 3.0 / 1920.0, 120.0, 37.0, false },
-          { 6.0 / 1920.0, 120.0, 74.0, false }, { 9.0 / 1920.0, 120.0, 111.0, false } } },
+        { { 0.0, 120.0, 0.0, true }, { 2.0 / 960.0, 120.0, 37.0, false },
+          { 3.0 / 960.0, 120.0, 74.0, false }, { 5.0 / 960.0, 120.0, 111.0, false } } },
 
     HostModelCase { "ceiled and floored in turn", 48000.0, 120.0, 0.0,
         [] (Transport& transport) { transport.setPositionResolution (1920.0, Transport::Rounding::alternate); },
