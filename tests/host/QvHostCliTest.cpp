@@ -26,6 +26,7 @@ struct ExitCase
     const char* what;
     std::vector<std::string> args;   // "@probe" and "@noentry" stand for the probe builds
     int exitCode;
+    const char* error = "";          // said on stderr, when given
 };
 
 class QvHostExitCode : public ::testing::TestWithParam<ExitCase> {};
@@ -42,6 +43,7 @@ TEST_P (QvHostExitCode, TellsWhatWentWrong)
 
     const auto run = hosttest::runCli (hosttest::qvHostX64(), args);
     EXPECT_EQ (run.exitCode, GetParam().exitCode) << run.output;
+    EXPECT_NE (run.errors.find (GetParam().error), std::string::npos) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, QvHostExitCode, ::testing::Values (
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, QvHostExitCode, ::testing::Values (
                                      "--loop", "1:5", "--loop-uncut", "restart", "--locate-at", "30000:3",
                                      "--ppq-jitter", "960", "--seed", "9" }, 0 },
     ExitCase { "tempo ramp to 0 bpm", { "@probe", "--tempo-ramp", "0:4" }, 2 },
-    ExitCase { "tempo ramp over no run", { "@probe", "--bars", "0", "--tempo-ramp", "200" }, 2 },
+    ExitCase { "tempo ramp over no run", { "@probe", "--bars", "0", "--tempo-ramp", "200" }, 2, "needs BEATS" },
     ExitCase { "tempo step within the ramp", { "@probe", "--tempo-ramp", "240:4", "--tempo-at", "2:90" }, 2 },
     ExitCase { "two tempos at one position", { "@probe", "--tempo-at", "1:90", "--tempo-at", "1:100" }, 2 },
     ExitCase { "unknown loop end", { "@probe", "--loop", "0:1", "--loop-uncut", "wrap" }, 2 },
