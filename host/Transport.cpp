@@ -1,5 +1,6 @@
 #include "Transport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvhost
@@ -15,15 +16,21 @@ void Transport::reanchor (double ppq, double samples)
 void Transport::setSampleRate (double newRate)
 {
     rate = newRate;
-    reanchor (position, position * samplesPerBeat());
+    reanchor (position, samplesFor (0.0, position));
 }
 
 void Transport::setTempo (double newBpm)
 {
-    if (newBpm != bpm)
+    if (newBpm != tempoMap.baseTempo())
         changed = true;
 
-    bpm = newBpm;
+    tempoMap.setBaseTempo (newBpm);
+    reanchor (position, timelineSamples);
+}
+
+void Transport::setTempoMap (std::vector<TempoMap::Point> points)
+{
+    tempoMap.setPoints (std::move (points));
     reanchor (position, timelineSamples);
 }
 
@@ -38,8 +45,22 @@ void Transport::setTimeSignature (int numerator, int denominator)
 
 void Transport::locate (double newPpq)
 {
-    reanchor (newPpq, newPpq * samplesPerBeat());
+    reanchor (newPpq, samplesFor (0.0, newPpq));
     changed = true;
+}
+
+void Transport::locateAfter (std::int64_t frames, double newPpq)
+{
+    if (frames <= 0)
+    {
+        locate (newPpq);
+        return;
+    }
+
+    const auto due = framesRun + frames;
+    const auto at = std::upper_bound (pendingLocates.begin(), pendingLocates.end(), due,
+                                      [] (std::int64_t f, const auto& p) { return f < p.first; });
+    pendingLocates.insert (at, { due, newPpq });
 }
 
 void Transport::play()
@@ -68,29 +89,68 @@ void Transport::clearLoop()
     looping = false;
 }
 
-void Transport::setPositionResolution (double ticksPerQuarter, bool floored)
+void Transport::setLoopEnd (LoopEnd mode)
 {
-    ticks = ticksPerQuarter > 0.0 ? ticksPerQuarter : 0.0;
-    floorTicks = floored;
+    loopEndMode = mode;
 }
 
-double Transport::reported (double ppq) const
+void Transport::setPositionResolution (double ticksPerQuarter, Rounding rounding, std::uint32_t seed)
+{
+    ticks = ticksPerQuarter > 0.0 ? ticksPerQuarter : 0.0;
+    tickRounding = rounding;
+    jitterSeed = seed;
+}
+
+Transport::Rounding Transport::loopPointRounding() const
+{
+    return tickRounding == Rounding::floor || tickRounding == Rounding::ceil ? tickRounding : Rounding::nearest;
+}
+
+double Transport::reported (double ppq, Rounding rounding) const
 {
     if (ticks <= 0.0)
         return ppq;
 
-    // The small allowance keeps a position that lies on a tick from flooring to the one before.
-    return (floorTicks ? std::floor (ppq * ticks + 1.0e-9) : std::round (ppq * ticks)) / ticks;
+    // A position that lies on a tick but for rounding errors (which grow with the position) stays on it.
+    const double allowance = 1.0e-6;
+    const double t = ppq * ticks;
+
+    if (rounding == Rounding::alternate)
+        rounding = blockIndex % 2 == 0 ? Rounding::ceil : Rounding::floor;
+
+    switch (rounding)
+    {
+        case Rounding::floor: return std::floor (t + allowance) / ticks;
+        case Rounding::ceil:  return std::ceil (t - allowance) / ticks;
+        case Rounding::jitter:
+        {
+            // One draw per block, the same however often the block's time is asked for.
+            auto z = (static_cast<std::uint64_t> (jitterSeed) << 32) + blockIndex * 0x9e3779b97f4a7c15ull;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            z ^= z >> 31;
+            return (std::round (t) + static_cast<double> (z % 3) - 1.0) / ticks;
+        }
+        case Rounding::nearest:
+        case Rounding::alternate:
+        default:
+            return std::round (t) / ticks;
+    }
 }
 
 double Transport::ppqPerSample() const
 {
-    return bpm / (60.0 * rate);
+    return tempo() / (60.0 * rate);
 }
 
 double Transport::samplesPerBeat() const
 {
-    return 60.0 * rate / bpm;
+    return 60.0 * rate / tempo();
+}
+
+double Transport::samplesFor (double from, double beats) const
+{
+    return tempoMap.samplesFor (from, beats, rate);
 }
 
 double Transport::barStart() const
@@ -101,10 +161,10 @@ double Transport::barStart() const
 
 int Transport::framesBeforeWrap (int maxFrames) const
 {
-    if (! playing || ! looping || position >= cycleEnd)
+    if (! playing || ! looping || position >= cycleEnd || loopEndMode != LoopEnd::cut)
         return maxFrames;
 
-    const double exact = (cycleEnd - position) / ppqPerSample();
+    const double exact = samplesFor (position, cycleEnd - position);
     const double frames = std::ceil (exact - 1.0e-7);
 
     if (frames < 1.0)
@@ -118,11 +178,11 @@ vst::VstTimeInfo Transport::timeInfo() const
     vst::VstTimeInfo info {};
     info.samplePos = timelineSamples;
     info.sampleRate = rate;
-    info.ppqPos = reported (position);
-    info.tempo = bpm;
+    info.ppqPos = reported (position, tickRounding);
+    info.tempo = tempo();
     info.barStartPos = barStart();
-    info.cycleStartPos = reported (cycleStart);
-    info.cycleEndPos = reported (looping ? cycleEnd : cycleStart);
+    info.cycleStartPos = reported (cycleStart, loopPointRounding());
+    info.cycleEndPos = reported (looping ? cycleEnd : cycleStart, loopPointRounding());
     info.timeSigNumerator = sigNumerator;
     info.timeSigDenominator = sigDenominator;
     info.flags = vst::kVstPpqPosValid | vst::kVstTempoValid | vst::kVstTimeSigValid
@@ -135,28 +195,50 @@ vst::VstTimeInfo Transport::timeInfo() const
     return info;
 }
 
+void Transport::wrap()
+{
+    const double loopSamples = samplesFor (cycleStart, cycleEnd - cycleStart);
+    // What was played past the loop end; none when the block was cut there.
+    double past = 0.0;
+
+    if (position - cycleEnd >= 1.0e-7)
+        past = std::max (0.0, static_cast<double> (anchorFrames) - samplesFor (anchorPpq, cycleEnd - anchorPpq));
+
+    double laps = 0.0;
+
+    if (past >= loopSamples && loopSamples > 0.0)
+    {
+        laps = std::floor (past / loopSamples);
+        past -= laps * loopSamples;
+    }
+
+    if (loopEndMode == LoopEnd::restart)
+        reanchor (cycleStart, timelineSamples - past - (laps + 1.0) * loopSamples);
+    else
+        reanchor (tempoMap.ppqAfter (cycleStart, past, rate), timelineSamples - (laps + 1.0) * loopSamples);
+}
+
 void Transport::advance (int frames)
 {
     changed = false;
+    ++blockIndex;
+    framesRun += frames;
 
-    if (! playing)
-        return;
-
-    const double before = position;
-    anchorFrames += frames;
-    position = anchorPpq + static_cast<double> (anchorFrames) * bpm / (60.0 * rate);
-    timelineSamples = anchorSamples + static_cast<double> (anchorFrames);
-
-    if (looping && before < cycleEnd && position >= cycleEnd - 1.0e-9)
+    if (playing)
     {
-        // A loop of whole samples wraps to exactly its start.
-        double overshoot = position - cycleEnd;
+        const double before = position;
+        anchorFrames += frames;
+        position = tempoMap.ppqAfter (anchorPpq, static_cast<double> (anchorFrames), rate);
+        timelineSamples = anchorSamples + static_cast<double> (anchorFrames);
 
-        if (overshoot < 1.0e-7)
-            overshoot = 0.0;
+        if (looping && before < cycleEnd && position >= cycleEnd - 1.0e-9)
+            wrap();
+    }
 
-        const double length = cycleEnd - cycleStart;
-        reanchor (cycleStart + overshoot, timelineSamples - length * samplesPerBeat());
+    while (! pendingLocates.empty() && pendingLocates.front().first <= framesRun)
+    {
+        locate (pendingLocates.front().second);
+        pendingLocates.erase (pendingLocates.begin());
     }
 }
 

@@ -105,7 +105,7 @@ void VstHost::run (std::int64_t frames)
 
 std::int64_t VstHost::framesForBeats (double beats) const
 {
-    return static_cast<std::int64_t> (std::ceil (beats * clock.samplesPerBeat() - 1.0e-6));
+    return static_cast<std::int64_t> (std::ceil (clock.samplesFor (clock.ppq(), beats) - 1.0e-6));
 }
 
 } // namespace qvhost

@@ -13,7 +13,8 @@ namespace qvhost
 
 // Runs any number of plug-in instances in lockstep on one transport. Blocks
 // follow the block pattern (or the block size) and are cut at loop ends so
-// each block's song positions are contiguous.
+// each block's song positions are contiguous, unless the transport's loop
+// runs across its end.
 class VstHost
 {
 public:
@@ -38,7 +39,7 @@ public:
 
     // Processes `frames` samples; the transport moves only while playing.
     void run (std::int64_t frames);
-    // Frames that `beats` quarter notes take at the current tempo (rounded up).
+    // Frames that `beats` quarter notes take from the current position on (rounded up).
     std::int64_t framesForBeats (double beats) const;
 
     std::int64_t elapsedFrames() const { return elapsed; }

@@ -51,7 +51,14 @@ struct Options
     bool loop = false;
     double loopStart = 0.0, loopEnd = 0.0;
     double positionTicks = 0.0;
-    bool floorPosition = false;
+    Transport::Rounding rounding = Transport::Rounding::nearest;
+    std::uint32_t seed = 1;
+    Transport::LoopEnd loopEndMode = Transport::LoopEnd::cut;
+    std::vector<TempoMap::Point> tempoSteps;
+    bool tempoRamp = false;
+    double rampBpm = 0.0, rampBeats = 0.0;   // 0 beats: over the run
+    std::vector<TempoMap::Point> tempoPoints;
+    std::vector<std::pair<std::int64_t, double>> locates;
     std::string chunkOut, midiOut;
     std::vector<SetupStep> setup;
     double floodRate = 0.0;
@@ -71,12 +78,26 @@ const char* const usageText =
     "  --rate HZ            sample rate (48000)\n"
     "  --block N            maximum block size (512)\n"
     "  --block-pattern A,B  cycle through these block sizes (each <= --block)\n"
-    "  --bpm BPM            tempo (120)\n"
-    "  --bars N             bars of 4/4 to play (4)\n"
+    "  --bpm BPM            tempo (120), up to the first --tempo-at or --tempo-ramp\n"
+    "  --bars N             bars of 4/4 to play (4): the time they take from --start on\n"
     "  --start PPQ          song position to start from (0)\n"
-    "  --loop A:B           cycle between two song positions\n"
+    "  --tempo-at PPQ:BPM   the tempo steps to BPM at song position PPQ (repeatable)\n"
+    "  --tempo-ramp BPM2[:BEATS]  from --start the tempo ramps linearly (in beats) from --bpm to\n"
+    "                       BPM2, reached BEATS beats later (default: at the end of the run)\n"
+    "                       and held; each block reports the tempo at its start and the exact\n"
+    "                       song position\n"
+    "  --loop A:B           cycle between two song positions; blocks are cut at B\n"
+    "  --loop-uncut MODE    the block runs across the loop end; the next one starts past A by\n"
+    "                       the overshoot (carry) or exactly at A (restart)\n"
+    "  --locate-at SAMPLE:PPQ  the first block starting SAMPLE frames or more into the run\n"
+    "                       starts at PPQ, transport-changed set (repeatable)\n"
     "  --ppq-round TICKS    report song positions rounded to 1/TICKS quarter (the sample\n"
-    "                       position stays exact); --ppq-floor TICKS floors them instead\n"
+    "                       position stays exact); --ppq-floor TICKS floors them,\n"
+    "                       --ppq-ceil TICKS ceils them, --ppq-alternate TICKS ceils in one\n"
+    "                       block and floors in the next, --ppq-jitter TICKS rounds them and\n"
+    "                       moves each block's by -1, 0 or +1 tick at random; loop points are\n"
+    "                       floored, ceiled or else rounded\n"
+    "  --seed N             seed of --ppq-jitter (1)\n"
     "  --tail BEATS         process this long stopped after playing (0)\n"
     "  --send-note B:N[:V[:L]]  send note N at beat B, velocity V, length L beats\n"
     "  --set INDEX=VALUE    set a parameter (normalised) before playing; --set and --chunk-in\n"
@@ -136,6 +157,49 @@ std::vector<std::string> split (const std::string& text, char separator)
     }
 }
 
+// The song's tempo track from --tempo-at and --tempo-ramp.
+bool tempoPoints (Options& o, std::string& error)
+{
+    o.tempoPoints = o.tempoSteps;
+
+    if (o.tempoRamp)
+    {
+        const double beats = o.rampBeats > 0.0 ? o.rampBeats : o.bars * 4.0;
+
+        if (beats <= 0.0)
+        {
+            error = "--tempo-ramp needs BEATS when --bars is 0";
+            return false;
+        }
+
+        for (const auto& step : o.tempoSteps)
+        {
+            if (step.ppq >= o.start && step.ppq <= o.start + beats)
+            {
+                error = "--tempo-at must not fall within the --tempo-ramp";
+                return false;
+            }
+        }
+
+        o.tempoPoints.push_back ({ o.start, o.bpm, true });
+        o.tempoPoints.push_back ({ o.start + beats, o.rampBpm, false });
+    }
+
+    std::stable_sort (o.tempoPoints.begin(), o.tempoPoints.end(),
+                      [] (const auto& a, const auto& b) { return a.ppq < b.ppq; });
+
+    for (std::size_t i = 1; i < o.tempoPoints.size(); ++i)
+    {
+        if (o.tempoPoints[i].ppq == o.tempoPoints[i - 1].ppq)
+        {
+            error = "two tempos at one song position";
+            return false;
+        }
+    }
+
+    return true;
+}
+
 bool parseArgs (int argc, char** argv, Options& o, std::string& error)
 {
     std::vector<std::string> args (argv + 1, argv + argc);
@@ -184,10 +248,52 @@ bool parseArgs (int argc, char** argv, Options& o, std::string& error)
         else if (a == "--bpm")          ok = parseDouble (v, o.bpm) && o.bpm > 0.0;
         else if (a == "--bars")         ok = parseDouble (v, o.bars) && o.bars >= 0.0;
         else if (a == "--start")        ok = parseDouble (v, o.start);
-        else if (a == "--ppq-round" || a == "--ppq-floor")
+        else if (a == "--ppq-round" || a == "--ppq-floor" || a == "--ppq-ceil" || a == "--ppq-alternate"
+                 || a == "--ppq-jitter")
         {
             ok = parseDouble (v, o.positionTicks) && o.positionTicks > 0.0;
-            o.floorPosition = a == "--ppq-floor";
+            o.rounding = a == "--ppq-floor" ? Transport::Rounding::floor
+                       : a == "--ppq-ceil" ? Transport::Rounding::ceil
+                       : a == "--ppq-alternate" ? Transport::Rounding::alternate
+                       : a == "--ppq-jitter" ? Transport::Rounding::jitter
+                       : Transport::Rounding::nearest;
+        }
+        else if (a == "--seed")
+        {
+            int seed = 0;
+            ok = parseInt (v, seed) && seed >= 0;
+            o.seed = static_cast<std::uint32_t> (seed);
+        }
+        else if (a == "--tempo-at")
+        {
+            const auto parts = split (v, ':');
+            TempoMap::Point step;
+            ok = parts.size() == 2 && parseDouble (parts[0], step.ppq) && parseDouble (parts[1], step.bpm)
+                 && step.bpm > 0.0;
+            o.tempoSteps.push_back (step);
+        }
+        else if (a == "--tempo-ramp")
+        {
+            const auto parts = split (v, ':');
+            ok = (parts.size() == 1 || parts.size() == 2) && parseDouble (parts[0], o.rampBpm) && o.rampBpm > 0.0;
+
+            if (ok && parts.size() == 2)
+                ok = parseDouble (parts[1], o.rampBeats) && o.rampBeats > 0.0;
+
+            o.tempoRamp = ok;
+        }
+        else if (a == "--loop-uncut")
+        {
+            ok = v == "carry" || v == "restart";
+            o.loopEndMode = v == "carry" ? Transport::LoopEnd::carry : Transport::LoopEnd::restart;
+        }
+        else if (a == "--locate-at")
+        {
+            const auto parts = split (v, ':');
+            int frame = 0;
+            double ppq = 0.0;
+            ok = parts.size() == 2 && parseInt (parts[0], frame) && frame >= 0 && parseDouble (parts[1], ppq);
+            o.locates.push_back ({ frame, ppq });
         }
         else if (a == "--tail")         ok = parseDouble (v, o.tailBeats) && o.tailBeats >= 0.0;
         else if (a == "--chunk-in")     o.setup.push_back ({ v, 0, 0.0f });
@@ -278,7 +384,7 @@ bool parseArgs (int argc, char** argv, Options& o, std::string& error)
         }
     }
 
-    return true;
+    return tempoPoints (o, error);
 }
 
 bool readFile (const std::string& path, std::vector<std::uint8_t>& out)
@@ -440,22 +546,22 @@ int runOnce (const Options& o)
 
     auto& transport = host.transport();
     transport.setTempo (o.bpm);
+    transport.setTempoMap (o.tempoPoints);
     transport.setTimeSignature (4, 4);
     transport.locate (o.start);
 
     if (o.loop)
         transport.setLoop (o.loopStart, o.loopEnd);
-    transport.setPositionResolution (o.positionTicks, o.floorPosition);
+    transport.setLoopEnd (o.loopEndMode);
+    transport.setPositionResolution (o.positionTicks, o.rounding, o.seed);
 
     if (! o.blockPattern.empty())
         host.setBlockPattern (o.blockPattern);
 
-    const double spb = transport.samplesPerBeat();
-
     for (const auto& n : o.notes)
     {
-        const auto on = static_cast<std::int64_t> (std::llround (std::max (0.0, n.beat - o.start) * spb));
-        const auto off = static_cast<std::int64_t> (std::llround (std::max (0.0, n.beat + n.length - o.start) * spb));
+        const auto on = static_cast<std::int64_t> (std::llround (transport.samplesFor (o.start, std::max (0.0, n.beat - o.start))));
+        const auto off = static_cast<std::int64_t> (std::llround (transport.samplesFor (o.start, std::max (0.0, n.beat + n.length - o.start))));
 
         for (auto& plugin : host.plugins())
         {
@@ -498,6 +604,9 @@ int runOnce (const Options& o)
         std::fflush (stdout);
         transport.locate (o.start);
     }
+
+    for (const auto& [frame, ppq] : o.locates)
+        transport.locateAfter (frame, ppq);
 
     transport.play();
     host.run (host.framesForBeats (o.bars * 4.0));

@@ -26,6 +26,7 @@ struct ExitCase
     const char* what;
     std::vector<std::string> args;   // "@probe" and "@noentry" stand for the probe builds
     int exitCode;
+    const char* error = "";          // said on stderr, when given
 };
 
 class QvHostExitCode : public ::testing::TestWithParam<ExitCase> {};
@@ -42,6 +43,7 @@ TEST_P (QvHostExitCode, TellsWhatWentWrong)
 
     const auto run = hosttest::runCli (hosttest::qvHostX64(), args);
     EXPECT_EQ (run.exitCode, GetParam().exitCode) << run.output;
+    EXPECT_NE (run.errors.find (GetParam().error), std::string::npos) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, QvHostExitCode, ::testing::Values (
@@ -57,7 +59,17 @@ INSTANTIATE_TEST_SUITE_P (Cases, QvHostExitCode, ::testing::Values (
     ExitCase { "no such parameter", { "@probe", "--set", "99=1" }, 2 },
     ExitCase { "silent", { "@probe", "--bars", "0.25", "--expect-silence" }, 0 },
     ExitCase { "not silent", { "@probe", "--set", "0=0.5", "--bars", "0.25", "--expect-silence" }, 3 },
-    ExitCase { "unwritable midi file", { "@probe", "--bars", "0", "--midi-out", "/nonexistent/x.mid" }, 4 }),
+    ExitCase { "unwritable midi file", { "@probe", "--bars", "0", "--midi-out", "/nonexistent/x.mid" }, 4 },
+    ExitCase { "every host model", { "@probe", "--block-pattern", "1,7,512,333", "--tempo-ramp", "60:2", "--tempo-at", "6:200",
+                                     "--loop", "1:5", "--loop-uncut", "restart", "--locate-at", "30000:3",
+                                     "--ppq-jitter", "960", "--seed", "9" }, 0 },
+    ExitCase { "tempo ramp to 0 bpm", { "@probe", "--tempo-ramp", "0:4" }, 2 },
+    ExitCase { "tempo ramp over no run", { "@probe", "--bars", "0", "--tempo-ramp", "200" }, 2, "needs BEATS" },
+    ExitCase { "tempo step within the ramp", { "@probe", "--tempo-ramp", "240:4", "--tempo-at", "2:90" }, 2 },
+    ExitCase { "two tempos at one position", { "@probe", "--tempo-at", "1:90", "--tempo-at", "1:100" }, 2 },
+    ExitCase { "unknown loop end", { "@probe", "--loop", "0:1", "--loop-uncut", "wrap" }, 2 },
+    ExitCase { "locate before the run", { "@probe", "--locate-at", "-5:1" }, 2 },
+    ExitCase { "negative seed", { "@probe", "--ppq-jitter", "960", "--seed", "-1" }, 2 }),
     [] (const auto& testInfo)
     {
         std::string name = testInfo.param.what;
@@ -134,3 +146,60 @@ TEST (QvHostCli, RepeatsAndRunsInstancesSideBySide)
     EXPECT_EQ (run.countLinesStartingWith ("instance 1: events 2 max-abs 0.25"), 3);
     EXPECT_EQ (run.field ("max-abs"), "0.25");
 }
+
+struct ModelRunCase
+{
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;   // printed among others
+};
+
+void PrintTo (const ModelRunCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class QvHostModelRun : public ::testing::TestWithParam<ModelRunCase> {};
+
+// Runs at 48 kHz, 120 bpm, blocks of 512 unless said. The probe echoes each note a semitone up,
+// and the host prints the echo at the song position reported for its block plus its offset.
+TEST_P (QvHostModelRun, PlaysTheSongAsSuchAHostWould)
+{
+    auto args = GetParam().args;
+    args.insert (args.begin(), hosttest::probePlugin());
+    const auto run = hosttest::runCli (hosttest::qvHostX64(), args);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    for (const auto& line : GetParam().lines)
+        EXPECT_TRUE (hasLine (run, line)) << "missing line: " << line << "\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, QvHostModelRun, ::testing::Values (
+    // 120 to 240 bpm over 4 beats take 96000 ln 2 samples; over 2 beats 48000 ln 2, then 2 beats at 240.
+    ModelRunCase { "ramp over the run", { "--bars", "1", "--tempo-ramp", "240" }, { "frames: 66543", "blocks: 130" } },
+    ModelRunCase { "ramp over 2 beats", { "--bars", "1", "--tempo-ramp", "240:2" }, { "frames: 57272" } },
+    ModelRunCase { "tempo step", { "--bars", "1", "--tempo-at", "1:60", "--send-note", "2:60:100:0.5" },
+        { "frames: 168000", "midi 2.000 72000 1 note-on 61 100", "midi 2.500 96000 1 note-off 61 0" } },
+    // A loop of 23760 samples: cut, it would add a block each lap.
+    ModelRunCase { "loop run across, carried", { "--bars", "1", "--block", "1000", "--loop", "0:0.99", "--loop-uncut", "carry" },
+        { "frames: 96000", "blocks: 96" } },
+    ModelRunCase { "loop run across, restarted", { "--bars", "1", "--block", "1000", "--loop", "0:0.99", "--loop-uncut", "restart" },
+        { "frames: 96000", "blocks: 96" } },
+    // The first block starting at or after 12000 starts at 12288.
+    ModelRunCase { "locate", { "--bars", "1", "--locate-at", "12000:100", "--send-note", "1:60" },
+        { "midi 100.488 24000 1 note-on 61 100" } },
+    ModelRunCase { "deep start", { "--bars", "0.5", "--start", "8000", "--send-note", "8000.25:60" },
+        { "midi 8000.250 6000 1 note-on 61 100" } },
+    // One tick a quarter: the blocks at 26000 (the 53rd) and 26500 start at beats 1.083 and 1.104.
+    ModelRunCase { "ceiled", { "--bars", "1", "--block", "500", "--ppq-ceil", "1", "--send-note", "1.1:60",
+                               "--send-note", "1.1208333333:62" },
+        { "midi 2.017 26400 1 note-on 61 100", "midi 2.017 26900 1 note-on 63 100" } },
+    ModelRunCase { "ceiled and floored in turn", { "--bars", "1", "--block", "500", "--ppq-alternate", "1", "--send-note", "1.1:60",
+                                                   "--send-note", "1.1208333333:62" },
+        { "midi 2.017 26400 1 note-on 61 100", "midi 1.017 26900 1 note-on 63 100" } }),
+    [] (const auto& testInfo)
+    {
+        std::string name = testInfo.param.what;
+        std::replace_if (name.begin(), name.end(), [] (char c) { return ! std::isalnum (static_cast<unsigned char> (c)); }, '_');
+        return name;
+    });
