@@ -78,6 +78,7 @@ void QvWOB_BlockChainerV2::setSlotValueById (const juce::String& id, int slot, f
 void QvWOB_BlockChainerV2::resetForStop()
 {
     restart = true;
+    wrapPending = false;
     chainCounter = 0;
     phase = 0.0;
 }
@@ -109,9 +110,11 @@ float QvWOB_BlockChainerV2::restPhaseFor (float offset, double ppq, double quart
 {
     // Where the next chain step or the loop end comes, whichever is first.
     double stop = (double) (stepAt (ppq, quarters) + 1) * quarters;
-    if (loop.on && ppq < loop.end && ppq >= loop.start - kHostSlack)
-        stop = std::min (stop, loop.end);
-    return (float) std::min (1.0, (double) offset + (stop - ppq) / quarters - kStepLead);
+    if (loop.on && ppq < loop.end)
+        stop = std::min (stop, loop.end - loop.shift);
+    // A step of its own within the host's rounding and jitter before it would come just before the
+    // chain step that replaces it, or not, as the host rounds.
+    return (float) std::min (1.0, (double) offset + (stop - ppq - 2.0 * kCoarseTick) / quarters);
 }
 
 int QvWOB_BlockChainerV2::nextChainBlock (int numSamples)
@@ -167,8 +170,7 @@ void QvWOB_BlockChainerV2::reportCrossings (QvWOB_ChainStepInfo& info, double fr
             return;
 
         // A chain step that would begin at the loop end does not: the loop start's takes its place.
-        if (loop.on && ppq >= loop.start - kHostSlack && ppq <= loop.end + kCoarseTick
-            && (double) k * quarters >= loop.end - kFloatNoise)
+        if (loop.on && ppq <= loop.end + kCoarseTick && (double) k * quarters >= loop.end - loop.shift - kFloatNoise)
             return;
 
         // A step the host is already in begins at once, its phase as far on as the host is.
@@ -191,11 +193,13 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
     // A host that gives no usable tempo: the chain runs on at the last tempo from where it started.
     const double p = position.tempoFromHost || restart ? position.ppqPosition : expectedPpq;
 
+    // The loop points move with the position's start offset, so the loop wraps where the host does.
     Loop loop;
-    loop.start = position.loopStart;
-    loop.end = position.loopEnd;
+    loop.start = position.loopStart + position.startOffset;
+    loop.end = position.loopEnd + position.startOffset;
+    loop.shift = position.startOffset;
     // A loop start a hair before its beat (float noise, a flooring host) starts the blocks on the beat.
-    const double beatOffset = loop.start - std::floor (loop.start);
+    const double beatOffset = position.loopStart - std::floor (position.loopStart);
     loop.startOffset = 1.0 - beatOffset <= kCoarseTick ? 0.0f : (float) beatOffset;
     loop.on = position.loopActive && loop.end - loop.start > 2.0 * kHostSlack;
 
@@ -216,6 +220,12 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
             lastStep = stepAt (expectedPpq, quarters);
         lastQuarters = quarters;
 
+        // The loop end was wrapped already and the host, rather than going back, still reports
+        // positions at it (its rounding or jitter put the wrap early): nothing more until it goes back.
+        const bool stillAtLoopEnd = wrapPending && loop.on && std::abs (p - loop.end) <= kHostSlack
+                                    && std::abs (p - expectedPpq) > kHostSlack;
+        wrapPending = wrapPending && stillAtLoopEnd;
+
         if (restart)
         {
             // Start: the chain re-bases on the host's beat and its first step begins at once.
@@ -225,7 +235,7 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
             lastStep = stepAt (at, quarters);
             report (info, 0, loop.startOffset, restPhaseFor (loop.startOffset, at, quarters, loop), n);
         }
-        else if (std::abs (p - expectedPpq) > kHostSlack)
+        else if (std::abs (p - expectedPpq) > kHostSlack && ! stillAtLoopEnd)
         {
             // Not where the last block ended, beyond any host's rounding: the host went back from the
             // loop end, or jumped.
@@ -246,26 +256,40 @@ void QvWOB_BlockChainerV2::advance (const QvWOB_PlayPosition& position, QvWOB_Ch
         double from = 0.0, at = p;
 
         // A loop end inside the block (a host that does not cut its block there, perhaps more than
-        // once) wraps on the last sample before it; one at the block's end, within a tick, waits for
-        // the host to go back.
+        // once), or up to a tick before its start, wraps on the last sample before it; one past the
+        // block's end waits for the host to go back.
+        bool pastLoopEnd = false;
         for (int pass = 0; loop.on && pass < kMaxChainChangesPerBlock; ++pass)
         {
-            if (at < loop.start - kHostSlack || at >= loop.end)
+            if (at < loop.start - kHostSlack || at > loop.end + kHostSlack)
                 break;
 
             const double loopEndSample = from + (loop.end - at) / beatsPerSample;
-            if ((n - loopEndSample) * beatsPerSample <= kCoarseTick)
+            if (loopEndSample >= n)
                 break;
 
-            const double wrapSample = std::clamp (std::ceil (loopEndSample) - 1.0, std::max (from, 0.0), n - 1.0);
-            reportCrossings (info, from, at, wrapSample, beatsPerSample, quarters, loop, n);
-            reportLoopStart (info, (int) wrapSample, quarters, loop, n);
+            const double wrapSample = std::clamp (std::ceil (loopEndSample - 1.0e-4) - 1.0, std::max (from, 0.0), n - 1.0);
+            if (! stillAtLoopEnd || pastLoopEnd)
+            {
+                reportCrossings (info, from, at, wrapSample, beatsPerSample, quarters, loop, n);
+                reportLoopStart (info, (int) wrapSample, quarters, loop, n);
+                wrapPending = true;
+            }
+            pastLoopEnd = true;
             from = loopEndSample;
             at = loop.start;
         }
 
-        reportCrossings (info, from, at, (double) n, beatsPerSample, quarters, loop, n);
-        expectedPpq = at + (n - from) * beatsPerSample;
+        if (stillAtLoopEnd && ! pastLoopEnd)
+        {
+            expectedPpq += n * beatsPerSample;   // the wrap's timeline, which the host will go back to
+            wrapPending = true;
+        }
+        else
+        {
+            reportCrossings (info, from, at, (double) n, beatsPerSample, quarters, loop, n);
+            expectedPpq = at + (n - from) * beatsPerSample;
+        }
     }
 
     if (info.numChanges > 0)

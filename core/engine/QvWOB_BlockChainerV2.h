@@ -54,13 +54,12 @@ public:
 private:
     // Positions closer than this are the same place.
     static constexpr double kFloatNoise = 1.0e-6;
-    // A chain step ends this early (a fraction of a step), so float noise never delays it a sample.
-    static constexpr double kStepLead = 0.00005;
 
     struct Loop
     {
         bool on = false;
         double start = 0.0, end = 0.0;
+        double shift = 0.0;         // the start offset in the loop points: chain steps that far before the end are at it
         float startOffset = 0.0f;   // the loop start's place in its beat: the blocks start there
     };
 
@@ -98,6 +97,8 @@ private:
     long long lastStep = 0;
     double lastQuarters = 0.0;
     double expectedPpq = 0.0;
+    // A loop end was wrapped on the sample before it; the host may still report it for a while.
+    bool wrapPending = false;
     // The sample of the last change reported in this block: changes stay in sample order.
     int lastChangeSample = 0;
 };

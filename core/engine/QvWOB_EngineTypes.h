@@ -20,6 +20,7 @@ struct QvWOB_PlayPosition
     double loopEnd = 0.0;
     double loopStart = 0.0;
     double ppqPosition = 0.0;
+    double startOffset = 0.0;   // what the engine added to the host's position (not to the loop points)
     bool isLooping = false;     // the host loops and the position lies inside the loop
     bool loopActive = false;    // the host loops, wherever the position lies
     bool tempoFromHost = true;  // the host gave a usable tempo for this block

@@ -131,13 +131,15 @@ void QvWOB_MainEngine::processMidiBlock (juce::MidiBuffer& midi, int n, bool)
     }
     else
     {
-        const double p = host.ppq + (restartPending ? kRestartOffsetBeats : 0.0);
+        const double offset = restartPending ? kRestartOffsetBeats : 0.0;
+        const double p = host.ppq + offset;
         const bool looping = host.looping && host.loopStart <= p && p <= host.loopEnd;
 
         // Kept in double: a float's step grows with the song (some samples at bar 500).
         playPosition.loopEnd = host.loopEnd;
         playPosition.loopStart = host.loopStart;
         playPosition.ppqPosition = p;
+        playPosition.startOffset = offset;
         playPosition.isLooping = looping;
         playPosition.loopActive = host.looping;
         playPosition.tempoFromHost = host.tempoValid;

@@ -121,11 +121,12 @@ TEST (EngineInHost, SameNotesWhenTheHostRoundsItsPosition)
         for (int step = 0; step < 8; ++step)
             allSteps.addArray ({ "--set", juce::String (3 + block * 10 + step) + "=1" });
 
+    // Two bars at 48 kHz and 120 bpm; a note within a tick of the run's end may fall after it.
     auto noteOns = [] (const std::vector<Event>& events)
     {
         std::vector<juce::int64> samples;
         for (const auto& e : events)
-            if ((e.b0 & 0xF0) == 0x90)
+            if ((e.b0 & 0xF0) == 0x90 && e.sample < 192000 - 26)
                 samples.push_back (e.sample);
         return samples;
     };

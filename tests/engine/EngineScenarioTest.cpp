@@ -274,13 +274,12 @@ namespace
             r.push_back (row);
         }
 
-        // Loop 4..8 from beat 4: chain entries 0..3 at 0, 23999, 47999, 71999; the loop end (beat 8, 96000
-        // less the 2.4 offset) falls inside block 95744 of a host that does not cut its block there: the
-        // wrap step lands on the sample before it, 95997, with the counter re-based to 4 mod 4 = 0:
-        // block 1 again.
+        // Loop 4..8 from beat 4: chain entries 0..3 at 0, 23999, 47999, 71999; the loop end (beat 8, 96000)
+        // falls inside block 95744 of a host that does not cut its block there: the wrap step lands on
+        // the sample before it, 95999, with the counter re-based to 4 mod 4 = 0: block 1 again.
         {
             Row row { "LoopWrapRebasesChain", stepsOn (1, 1, { 1 }), host(), 100000,
-                      { on (0, N1), off (3000, N1), on (95997, N1), off (98997, N1) }, { { 512 } } };
+                      { on (0, N1), off (3000, N1), on (95999, N1), off (98999, N1) }, { { 512 } } };
             row.host.looping = true;
             row.host.loopStart = 4.0;
             row.host.loopEnd = 8.0;
@@ -290,10 +289,10 @@ namespace
 
         // Loop 4.5..8.5: block 1 restarts at phase offset 0.5 (step 3). Chain entry 0 comes back at
         // 83999 (beat 8); its step 3 would fall on the loop end, where the block rests instead: the
-        // wrap on the sample before the loop end (95997) plays step 3, once.
+        // wrap on the sample before the loop end (95999) plays step 3, once.
         {
             Row row { "LoopStartOffset", stepsOn (1, 1, { 3, 4 }), host(), 100000,
-                      { on (95997, N1), off (98997, N1) }, { { 512 } } };
+                      { on (95999, N1), off (98999, N1) }, { { 512 } } };
             row.host.looping = true;
             row.host.loopStart = 4.5;
             row.host.loopEnd = 8.5;

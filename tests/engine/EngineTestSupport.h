@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,8 +69,33 @@ namespace qvtest
         juce::int64 bypassFrom = -1, bypassTo = -1;   // blocks starting in [from, to) are bypassed
         double positionTicks = 0.0;           // ticks per quarter the reported positions are rounded to; 0: exact
         bool floorPosition = false;           // with positionTicks: floored instead of rounded to the nearest tick
+        bool ceilPosition = false;            // with positionTicks: ceiled
+        bool alternateRounding = false;       // with positionTicks: ceiled and floored in turn, block by block
+        bool jitter = false;                  // with positionTicks: rounded, then a tick off or not at random
+        unsigned jitterSeed = 1;
         double positionNoise = 0.0;           // added to every reported position, sign alternating per block
         bool cutAtLoopEnd = false;            // a block that reaches the loop end ends there; the rest plays from the loop start
+        bool loopRestartsAtStart = false;     // not cut: the block after the loop end starts at the loop start itself
+        // The host's tempo curve, reported at each block's start, the position its exact integral:
+        // a ramp from `tempo` to `rampTo` over `rampSamples`, and steps at given samples.
+        double rampTo = 0.0;
+        juce::int64 rampSamples = 0;
+        std::vector<std::pair<juce::int64, double>> tempoSteps;
+        // Locates while playing: from the first block starting at or after the sample, at the position.
+        std::vector<std::pair<juce::int64, double>> locates;
+
+        bool tempoVaries() const { return rampSamples > 0 || ! tempoSteps.empty(); }
+
+        double tempoAt (juce::int64 sample) const
+        {
+            double bpm = tempo;
+            if (rampSamples > 0)
+                bpm = tempo + (rampTo - tempo) * (double) std::min (sample, rampSamples) / (double) rampSamples;
+            for (const auto& [at, value] : tempoSteps)
+                if (sample >= at)
+                    bpm = value;
+            return bpm;
+        }
     };
 
     using Overrides = std::vector<std::pair<std::string, float>>;
@@ -117,6 +143,7 @@ namespace qvtest
             engine.setPlayHead (&playHead);
             midi.ensureSize ((size_t) engine.getMaxMidiBytesPerBlock());
             ppq = host.startPpq;
+            jitterRng.seed (host.jitterSeed);
         }
 
         int maxBlock() const
@@ -149,17 +176,23 @@ namespace qvtest
         {
             if (! host.cutAtLoopEnd || ! host.looping || ppq >= host.loopEnd)
                 return n;
-            const double frames = std::ceil ((host.loopEnd - ppq) * 60.0 * host.sampleRate / host.tempo - 1.0e-7);
+            const double frames = std::ceil ((host.loopEnd - ppq) * 60.0 * host.sampleRate / host.tempoAt (now) - 1.0e-7);
             return (int) std::clamp (frames, 1.0, (double) n);
         }
 
-        // The position as the host reports it: exact, or rounded to its tick, plus noise.
+        // The position as the host reports it: exact, or on its tick, plus noise. `jitterTicks` is
+        // this block's jitter.
         double reported (double exact) const
         {
             double p = exact;
             if (host.positionTicks > 0.0)
-                p = (host.floorPosition ? std::floor (exact * host.positionTicks + 1.0e-9)
-                                        : std::round (exact * host.positionTicks)) / host.positionTicks;
+            {
+                const double t = exact * host.positionTicks;
+                const bool up = host.ceilPosition || (host.alternateRounding && (blockCounter & 1) != 0);
+                const bool down = host.floorPosition || (host.alternateRounding && (blockCounter & 1) == 0);
+                p = (up ? std::ceil (t - 1.0e-6) : down ? std::floor (t + 1.0e-6) : std::round (t)) / host.positionTicks;
+                p += jitterTicks / host.positionTicks;
+            }
             return p + ((blockCounter & 1) != 0 ? host.positionNoise : -host.positionNoise);
         }
 
@@ -178,14 +211,29 @@ namespace qvtest
                 ppq = *host.resumePpq;
             wasStopped = stopped;
 
+            for (auto& [at, target] : locates)
+                if (at >= 0 && now >= at)
+                {
+                    ppq = target;
+                    at = -1;
+                }
+
+            jitterTicks = host.jitter ? (double) std::uniform_int_distribution<int> (-1, 1) (jitterRng) : 0.0;
+
             juce::AudioPlayHead::PositionInfo info;
             info.setIsPlaying (! stopped);
             info.setPpqPosition (reported (ppq));
             if (host.reportsTempo)
-                info.setBpm (host.reportedTempo.value_or (host.tempo));
+                info.setBpm (host.reportedTempo.value_or (host.tempoAt (now)));
             info.setIsLooping (host.looping);
             if (host.looping)
+            {
+                // Loop points lie on the host's grid; they carry no jitter.
+                const double jitterNow = jitterTicks;
+                jitterTicks = 0.0;
                 info.setLoopPoints (juce::AudioPlayHead::LoopPoints { reported (host.loopStart), reported (host.loopEnd) });
+                jitterTicks = jitterNow;
+            }
             if (host.reportsPosition)
                 playHead.answer = info;
             else
@@ -210,11 +258,18 @@ namespace qvtest
 
             if (! stopped)
             {
-                ppq += n * host.tempo / 60.0 / host.sampleRate;
+                if (host.tempoVaries())
+                    for (int i = 0; i < n; ++i)
+                        ppq += host.tempoAt (now + i) / 60.0 / host.sampleRate;
+                else
+                    ppq += n * host.tempo / 60.0 / host.sampleRate;
+
                 if (host.cutAtLoopEnd && host.looping && ppq >= host.loopEnd - 1.0e-9)
                     ppq = host.loopStart + std::max (0.0, ppq - host.loopEnd);
+                else if (host.loopRestartsAtStart && host.looping && ppq >= host.loopEnd - 1.0e-9)
+                    ppq = host.loopStart;
                 else if (host.looping && host.loopEnd > host.loopStart)
-                    while (ppq >= host.loopEnd)
+                    while (ppq >= host.loopEnd - 1.0e-9)
                         ppq -= host.loopEnd - host.loopStart;
             }
             now += n;
@@ -234,6 +289,7 @@ namespace qvtest
         }
 
         HostSetup host;
+        std::vector<std::pair<juce::int64, double>> locates = host.locates;
         std::vector<std::pair<TimedChange, bool>> changes;
         QvWOB_MainEngine engine;
         FakePlayHead playHead;
@@ -242,6 +298,8 @@ namespace qvtest
         double ppq = 0.0;
         bool wasStopped = false;
         size_t blockCounter = 0;
+        std::mt19937 jitterRng;
+        double jitterTicks = 0.0;
     };
 
     // Events whose first byte matches (status & 0xF0) or all when 0.
@@ -252,6 +310,16 @@ namespace qvtest
             if (statusHigh == 0 || (e.b0 & 0xF0) == statusHigh)
                 out.push_back (e);
         return out;
+    }
+
+    // Empty when no two note-ons of one note come closer than `gap` samples.
+    inline std::string noDoubles (const std::vector<Event>& noteOns, double gap)
+    {
+        for (size_t i = 1; i < noteOns.size(); ++i)
+            for (size_t j = i; j-- > 0 && (double) (noteOns[i].sample - noteOns[j].sample) < gap;)
+                if (noteOns[j].b0 == noteOns[i].b0 && noteOns[j].b1 == noteOns[i].b1)
+                    return "note-ons at " + std::to_string (noteOns[j].sample) + " and " + std::to_string (noteOns[i].sample);
+        return {};
     }
 
     // Blocks of one step each, step 1 on, velocities 0.2 / 0.4 / 0.6 / 0.8: bytes 25, 51, 76, 102.
