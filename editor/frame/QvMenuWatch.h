@@ -4,17 +4,18 @@
 
 #include <memory>
 
-// Closes the editor's open menus, choosing nothing, where the framework's own menus do not see it:
-// a mouse button pressed outside every window of the plug-in (in the host's windows, whose clicks
-// never reach the plug-in), and the host hiding the editor's window. It also holds the keyboard for
-// the menu while one is open, so that Escape and the arrow keys reach it.
+// Closes the editor's open popups (its menus and its boxes' lists), choosing nothing, where the
+// framework's own menus do not see it: a mouse button pressed outside every window of the plug-in
+// (in the host's windows, whose clicks never reach the plug-in), however short the press, and the
+// host hiding the editor's window. It also holds the keyboard for the popup while one is open, so
+// that Escape and the arrow keys reach it.
 class QvMenuWatch : private juce::Timer
 {
 public:
     QvMenuWatch();
     ~QvMenuWatch() override;
 
-    // From a menu's opening (editor: the component the menu belongs to) until its answer.
+    // From a popup's opening (editor: the component the popup belongs to) until its answer.
     void start (juce::Component& editor);
     void stop();
 
@@ -22,7 +23,6 @@ public:
 
 private:
     void timerCallback() override;
-    bool isOverAWindowOfOurs (juce::Point<int> screenPosition) const;
     bool isEditorWindowShown();
     void dismiss();
 
@@ -32,7 +32,6 @@ private:
     juce::Component::SafePointer<juce::Component> editor;
     std::unique_ptr<KeySink> sink;
     std::unique_ptr<Connection> x;
-    bool buttonWasDown = true;
 
     JUCE_DECLARE_NON_COPYABLE (QvMenuWatch)
 };

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvWOB_GuiCommon.h"
+#include "editor/frame/QvWatchedComboBox.h"
 #include "editor/tracks/QvChainerSeqMode_GridUnit.h"
 #include "editor/tracks/QvChainerSeqMode_SeqDirButton.h"
 #include "editor/tracks/QvGui_RndRstButton.h"
@@ -45,7 +46,7 @@ private:
     QvGui_RndRstButton rndRstPair;
     std::unique_ptr<QvChainerSeqMode_GridUnit> grid;
     QvChainerSeqMode_SeqDirButton dirSelector;
-    juce::ComboBox sizeBox;
+    QvWatchedComboBox sizeBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> sizeAttachment;
 
     juce::Rectangle<int> gridArea, numberArea, dirArea, sizeArea, rndRstArea;

@@ -5,6 +5,7 @@
 #include "editor/common/QvNameLabel.h"
 #include "editor/common/QvTrk_MasterChainerSelectButton.h"
 #include "editor/common/QvWOB_GuiCommon.h"
+#include "editor/frame/QvWatchedComboBox.h"
 #include "editor/tracks/QvTrk_TrkMuteSoloButton.h"
 #include "editor/tracks/QvTrk_TrkRndRstButton.h"
 #include "editor/tracks/QvWOB_ChainerSeqMode_MainPanel.h"
@@ -63,9 +64,9 @@ private:
     QvTrk_TrkMuteSoloButton muteSoloStrip;
     juce::TextButton trackButton;
     QvNameLabel instLabel;
-    juce::ComboBox noteBox;
+    QvWatchedComboBox noteBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> noteAttachment;
-    juce::ComboBox channelBox;
+    QvWatchedComboBox channelBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> channelAttachment;
 
     juce::Rectangle<int> trackButtonArea, seqArea, rndRstArea, masterChainerArea, snapshotArea, settingsArea,
