@@ -68,7 +68,7 @@ namespace
             x->xSync (display, False);
         }
 
-        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (StandInWindows)
+        JUCE_DECLARE_SINGLETON (StandInWindows, false)
 
     private:
         ::Window parent = 0, standIn = 0;
