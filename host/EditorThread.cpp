@@ -145,7 +145,7 @@ void EditorThread::openOnThread (std::string& error, bool& ok)
     const int screen = DefaultScreen (d);
     holder = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, 300, 200, 0, BlackPixel (d, screen), BlackPixel (d, screen));
     XStoreName (d, holder, "qvhost editor thread");
-    XSelectInput (d, holder, StructureNotifyMask);
+    XSelectInput (d, holder, followChild ? StructureNotifyMask | SubstructureNotifyMask : StructureNotifyMask);
     XMapWindow (d, holder);
     XSync (d, False);
 
@@ -198,6 +198,8 @@ void EditorThread::idleOnThread()
     {
         XEvent event;
         XNextEvent (d, &event);
+        if (followChild)
+            followChildOn (&event);
     }
 
     if (! opened)
@@ -219,6 +221,38 @@ void EditorThread::idleOnThread()
             currentHeight = h;
         }
     }
+   #endif
+}
+
+void EditorThread::followChildOn (void* e)
+{
+   #if QVHOST_HAVE_X11
+    auto* d = static_cast<Display*> (display);
+    const auto& event = *static_cast<XEvent*> (e);
+    if (holder == 0)
+        return;
+
+    if (event.type == ReparentNotify && event.xreparent.parent == holder)
+    {
+        child = event.xreparent.window;
+        return;
+    }
+    if (event.type != ConfigureNotify || child == 0)
+        return;
+
+    if (event.xconfigure.window == holder)
+    {
+        XMoveResizeWindow (d, child, 0, 0, static_cast<unsigned> (event.xconfigure.width), static_cast<unsigned> (event.xconfigure.height));
+        XMapRaised (d, child);
+    }
+    else if (event.xconfigure.event == holder)
+    {
+        XMoveWindow (d, child, 0, 0);
+    }
+    // Any error shows at once, in this idle call.
+    XSync (d, False);
+   #else
+    (void) e;
    #endif
 }
 

@@ -27,6 +27,14 @@ public:
     EditorThread (const EditorThread&) = delete;
     EditorThread& operator= (const EditorThread&) = delete;
 
+    // Before start(): follow the holder's child as some hosts (Ardour) do. The window named by the
+    // last ReparentNotify into the holder is remembered, also after a close, until another one is
+    // reparented into a holder; whenever a child of the holder is configured it is moved to the
+    // holder's corner, and whenever the host sizes its holder it is sized and mapped.
+    void followReparentedChild() { followChild = true; }
+    // The window followed; 0 before any.
+    unsigned long followedChild() const { return child; }
+
     // Starts the thread; false without an X display.
     bool start (std::string& error);
     // A new holder window, effEditOpen in it; waits until the editor is open.
@@ -53,6 +61,7 @@ private:
     void openOnThread (std::string& error, bool& ok);
     void closeOnThread (bool destroyHolder);
     void idleOnThread();
+    void followChildOn (void* event);
 
     HostedPlugin& plugin;
     std::thread worker;
@@ -64,6 +73,8 @@ private:
     // Used on the editor thread only, read by others while it waits.
     void* display = nullptr;
     unsigned long holder = 0;
+    bool followChild = false;
+    unsigned long child = 0;
     bool opened = false;
     int currentWidth = 0, currentHeight = 0;
     unsigned long long seenResize = 0;

@@ -16,6 +16,7 @@ namespace
 
 PluginEditorBase::PluginEditorBase (QvwobfreeAudioProcessor& p)
     : juce::AudioProcessorEditor (p), QvMainMenuHandler (p), processor (p),
+      holderStandIn (*this, p.wrapperType == juce::AudioProcessor::wrapperType_VST),
       hostWindowRelease (*this, p.wrapperType == juce::AudioProcessor::wrapperType_VST)
 {
     // Done as the library loaded, before the framework looked the atoms up.

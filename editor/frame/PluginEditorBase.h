@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/common/QvBlockChainer_SnapshotButton.h"
+#include "editor/common/QvHolderStandIn.h"
 #include "editor/common/QvHostWindowRelease.h"
 #include "editor/common/QvKeyboardFocusKeeper.h"
 #include "editor/frame/QvMainMenuHandler.h"
@@ -114,6 +115,7 @@ protected:
 
     TooltipComponent tooltipLine;
     QvwobfreeAudioProcessor& processor;
+    QvHolderStandIn holderStandIn;
     // Before the keeper: the keeper gives the keyboard back while the window is still there.
     QvHostWindowRelease hostWindowRelease;
     QvKeyboardFocusKeeper keyboardKeeper { *this };
