@@ -222,15 +222,15 @@ def classify(case, old, new, old_only, new_only):
             extra = " to a loop start off the beat" if case["loop"][0] % 1.0 else ""
             return "moved %s samples later in a pass after a wrap%s" % (size, extra)
         return "moved %s samples, no wrap before" % size
-    if side == "old" and same_track_close:
+    if same_track_close:
         where = "at a wrap" if near_wrap else ("on a chain step" if on_chain_step(case, e[3], e[1]) else "elsewhere")
-        return "old: doubled note (same track within 4 samples) %s" % where
+        return "%s: doubled note (same track within 4 samples) %s" % (side, where)
     if near_wrap:
         w = near_wrap[0]
         if side == "old" and s < w and w >= 16 * spb - 1:
             return "old only: the loop start's step on the last sample before the wrap (the run ends there)"
         if side == "old" and s < w:
-            return "old only: a note in the block before the wrap"
+            return "old only: a step due at the loop end, played in the block before the wrap"
         if side == "old":
             return "old only: a note at/after the wrap"
         if s < w - 1:
