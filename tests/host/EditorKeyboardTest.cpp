@@ -100,10 +100,11 @@ namespace
     };
 
     // A window of another application (its own connection), placed away from the host's window.
+    // A process id given is set as the window's _NET_WM_PID, as toolkits do.
     class OtherApplication
     {
     public:
-        OtherApplication() : display (XOpenDisplay (nullptr))
+        explicit OtherApplication (long processId = 0) : display (XOpenDisplay (nullptr))
         {
             if (display == nullptr)
                 return;
@@ -111,6 +112,9 @@ namespace
             window = XCreateSimpleWindow (display, RootWindow (display, screen), 1000, 800, 200, 100, 0,
                                           WhitePixel (display, screen), WhitePixel (display, screen));
             XStoreName (display, window, "another application");
+            if (processId != 0)
+                XChangeProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                                 PropModeReplace, reinterpret_cast<const unsigned char*> (&processId), 1);
             XMapWindow (display, window);
             XSync (display, False);
         }
@@ -435,6 +439,43 @@ TEST_P (KeyboardBackToTheHost, AnEditStartedFromAnotherApplicationEndsWithTheKey
         {
             EXPECT_TRUE (WindowManager::waitUntilActive (top)) << "the host's window is not the active one";
         }
+        e.editor->close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// The keyboard was on another top-level window when the user went to the editor and edited a name.
+// A window of the host's own process (its _NET_WM_PID says so: the host's mixer, say) gets it back
+// when the edit ends; a window of another process does not, whatever it says of itself, and the
+// keyboard goes to the host's window holding the editor.
+TEST_P (KeyboardBackToTheHost, AnEditEndsWithTheKeyboardOnTheHostsOtherWindowOnly)
+{
+    hosttest::StderrCapture capture;
+
+    struct Case { long processId; bool ours; const char* what; };
+    const Case cases[] = {
+        { (long) getpid(), true, "a window of the host's process" },
+        { (long) getppid(), false, "a window of the process that started the host" },
+    };
+
+    int attempt = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SettingsHome settings;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (openEditor (e));
+        OtherApplication other (c.processId);
+        ASSERT_TRUE (other.activate (pointer, setting.manager)) << "the other window did not get the keyboard";
+        e.editor->pump (100);
+
+        click (e, kNameLabel);
+        ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
+        const auto name = "pid" + std::to_string (++attempt);
+        type (e, name);
+        pointer.key (XK_Return);
+        EXPECT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return nameArrived (e, name); })) << "the typed name did not arrive";
+        expectKeyboardOn (e, c.ours ? other.id() : top, c.what, c.ours ? 0 : other.id());
         e.editor->close();
     }
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";

@@ -1,5 +1,9 @@
 #include "ParamTestSupport.h"
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 #include "tests/common/ProcessorTimers.h"
 
@@ -136,4 +140,86 @@ TEST (QvParamBaseThreads, ChangesOnTheAudioThreadAreAppliedByTheMessageThread)
     expectSoloed (p, 2);
     EXPECT_FLOAT_EQ (p.getRandomRange(), 0.25f);
     EXPECT_EQ (p.getPresetName(), juce::String ("Preset*"));
+}
+
+namespace
+{
+    // Ends the run with a failure when the scope is still not left after a while: a deadlock of the
+    // message thread itself cannot be failed from that thread.
+    class HangGuard
+    {
+    public:
+        explicit HangGuard (std::string what) : guard ([this, what = std::move (what)]
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            if (! wake.wait_for (lock, std::chrono::seconds (30), [this] { return left; }))
+            {
+                ADD_FAILURE() << what << " did not return: deadlock";
+                std::fprintf (stderr, "%s hangs: the test run ends here\n", what.c_str());
+                std::fflush (stderr);
+                std::_Exit (1);
+            }
+        })
+        {
+        }
+
+        ~HangGuard()
+        {
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                left = true;
+            }
+            wake.notify_all();
+            guard.join();
+        }
+
+    private:
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool left = false;
+        std::thread guard;
+    };
+}
+
+// An editor control changes a parameter on the message thread while a host thread holds the layer
+// (loading a state) and then writes the same parameter: the framework calls the layer holding
+// that parameter's listener lock, so the message thread must not wait there for the layer's lock.
+// Both calls return, and the host's later value stands.
+TEST (QvParamBaseThreads, AControlChangeMeetsAHostThreadHoldingTheLayer)
+{
+    for (const auto* id : { "t1_b1_v1", "trk3_sl" })
+    {
+        SCOPED_TRACE (id);
+        QvwobfreeAudioProcessor p;
+        pumpMessages (kPastSoloGuardMs);
+
+        std::atomic<bool> held { false }, controlCalling { false }, controlReturned { false }, hostDone { false };
+        HangGuard guard ("a control's change beside a host thread holding the layer");
+
+        std::thread host ([&]
+        {
+            const QvLayerLock::ScopedLockType lock (p.getLayerLock());
+            held = true;
+            // Until the control's change has returned, or has surely reached the layer and waits.
+            while (! controlCalling)
+                std::this_thread::yield();
+            for (int i = 0; i < 100 && ! controlReturned; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            setFromHost (p, id, 1.0f);
+            hostDone = true;
+        });
+
+        while (! held)
+            std::this_thread::yield();
+        controlCalling = true;
+        setFromHost (p, id, 0.0f);
+        controlReturned = true;
+
+        // Whoever holds the layer never waits for the message thread.
+        host.join();
+        EXPECT_TRUE (hostDone.load());
+
+        settleTimers (p);
+        EXPECT_EQ (p.getValueTreeState().getParameter (id)->getValue(), 1.0f);
+    }
 }

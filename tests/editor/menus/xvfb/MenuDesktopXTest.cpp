@@ -568,6 +568,43 @@ TEST_F (RealDesktop, DecliningToOverwriteGoesBackToTheChooserWithTheTypedName)
     EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 
+// The host closes the editor after a choice in its question or its chooser and before the message
+// loop has passed the answer on: the answer finds its dialog gone and does nothing.
+TEST_F (RealDesktop, TheEditorClosingBetweenAChoiceAndItsAnswer)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    processor->lastSaveFolder = {};
+    auto state = processor->createStateXml();
+    ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
+    const auto old = qvmenus::bytesOf (root["Taken.zip"]);
+    const auto currentFile = processor->currentPresetFile;
+
+    struct Case { const char* name; bool question; };
+    for (const auto& c : { Case { "Save in the chooser", false }, Case { "OK to the overwrite question", true } })
+    {
+        SCOPED_TRACE (c.name);
+        if (editor == nullptr)
+            SetUp();
+        editor->handleMenuItem (H::kMenuSaveAs);
+        auto* chooser = editor->getMenuDesktop().getOpenChooser();
+        ASSERT_NE (chooser, nullptr);
+        chooser->getFileNameBox()->setText (c.question ? "Taken" : "Fresh");
+        chooser->choose (true);
+        if (c.question)
+        {
+            ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() != nullptr; }, 3000));
+            editor->getMenuDesktop().getOpenAlert()->choose (1);
+        }
+
+        editor.reset();
+        qvtest::pumpMessages (100);
+        EXPECT_EQ (qvmenus::bytesOf (root["Taken.zip"]), old);
+        EXPECT_FALSE (root["Fresh.zip"].exists());
+        EXPECT_EQ (processor->currentPresetFile, currentFile);
+    }
+}
+
 // The chooser and the box at the editor's base size and at its smallest, for a look.
 TEST_F (RealDesktop, ChooserAndQuestionRenderedAtBothSizes)
 {
