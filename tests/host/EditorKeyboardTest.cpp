@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -34,6 +35,7 @@ namespace
     constexpr Point kMenuButton { 338, 11 };
     constexpr Point kFileField { 450, 258 };   // the Save-as chooser's file name
     constexpr Point kSaveButton { 688, 297 };
+    constexpr Point kFirstListedFile { 300, 101 };  // the first file in its list
 
     // openbox on the test's display, for as long as the object lives.
     class WindowManager
@@ -355,6 +357,53 @@ TEST_P (KeyboardInHost, TheSaveAsFileNameTakesWhatIsTyped)
         }
         setenv ("HOME", savedHome.c_str(), 1);
     }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// The Save-as chooser holds the keyboard; a click on a control of it (a preset in its list) leaves
+// the keyboard with it, so that Return then answers it (the list's file is chosen), and Return
+// answers the question it asks next: the preset is saved over. No key reaches the host meanwhile.
+TEST_P (KeyboardInHost, AClickOnAControlOfTheChooserLeavesItTheKeyboard)
+{
+    hosttest::StderrCapture capture;
+    SettingsHome settings;
+    const auto home = settings.root() / "home";
+    const auto folder = home / "Documents" / "QV-Plugins" / "QV-WOB_free";
+    fs::create_directories (folder);
+    const auto taken = folder / "Taken.zip";
+    std::ofstream (taken) << "not yet a preset";
+    const auto oldSize = fs::file_size (taken);
+    struct ScopedHome
+    {
+        explicit ScopedHome (const fs::path& p) { setenv ("HOME", p.c_str(), 1); }
+        ~ScopedHome() { setenv ("HOME", saved.c_str(), 1); }
+        const std::string saved = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    } scopedHome (home);
+
+    hosttest::OpenEditor e;
+    ASSERT_NO_FATAL_FAILURE (openEditor (e));
+    auto& editor = *e.editor;
+
+    const auto withEditor = pointer.mappedWindows();
+    const auto drawn = pointer.screenSum (origin.first, origin.second, editor.width(), editor.height());
+    const auto menu = hosttest::openMainMenu (editor, pointer, withEditor, origin.first + kMenuButton.x,
+                                              origin.second + kMenuButton.y);
+    ASSERT_GT (menu.h, 0);
+    ASSERT_TRUE (hosttest::chooseMenuItemAt (editor, pointer, menu, menu.y + 35)) << "the menu stayed open";
+    ASSERT_TRUE (hosttest::pumpUntil (editor, [&] { return pointer.screenSum (origin.first, origin.second, editor.width(), editor.height()) != drawn; }))
+        << "no chooser was drawn";
+    editor.pump (300);
+    ASSERT_TRUE (hosttest::pumpUntil (editor, [&] { return pointer.focusIsInside (host); })) << "the chooser did not take the keyboard";
+
+    const int keysBefore = editor.hostKeyPresses();
+    click (e, kFirstListedFile);
+    pointer.key (XK_Return);
+    editor.pump (300);
+    pointer.key (XK_Return);
+    EXPECT_TRUE (hosttest::pumpUntil (editor, [&] { return fs::file_size (taken) != oldSize; })) << "the preset was not saved over";
+    EXPECT_EQ (editor.hostKeyPresses(), keysBefore) << "a key meant for the chooser reached the host";
+    EXPECT_TRUE (hosttest::pumpUntil (editor, [&] { return ! pointer.focusIsInside (host); })) << "the keyboard stayed with the plug-in";
+    editor.close();
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
