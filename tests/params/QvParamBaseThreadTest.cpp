@@ -223,3 +223,59 @@ TEST (QvParamBaseThreads, AControlChangeMeetsAHostThreadHoldingTheLayer)
         EXPECT_EQ (p.getValueTreeState().getParameter (id)->getValue(), 1.0f);
     }
 }
+
+// The value tree and the undo history are written only under the layer's lock, also while a host
+// thread and the editor change parameters and a host thread loads a state: the framework's own
+// flush timer, which would write them on the message thread at any moment, does not run.
+TEST (QvParamBaseThreads, TheValueTreeIsWrittenOnlyUnderTheLayersLock)
+{
+    QvwobfreeAudioProcessor p;
+    pumpMessages (kPastSoloGuardMs);
+
+    // The framework starts that timer only as it builds the state; nothing starts it later.
+    auto& flushTimer = (juce::Timer&) p.getValueTreeState();
+    EXPECT_FALSE (flushTimer.isTimerRunning()) << "the framework's flush timer runs";
+
+    struct Writes : juce::ValueTree::Listener
+    {
+        explicit Writes (QvParamBase& layer) : p (layer) {}
+        void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override
+        {
+            if (! p.getLayerLock().isHeldByCurrentThread())
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                unlocked.add (tree.getProperty ("id").toString());
+            }
+        }
+        QvParamBase& p;
+        std::mutex mutex;
+        juce::StringArray unlocked;
+    } writes (p);
+    p.getValueTreeState().state.addListener (&writes);
+
+    // The host's changes, spaced so that timers of every kind fire in between.
+    runBesideMessageLoop ([&]
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            setFromHost (p, "t1_b1_v1", (float) (i % 10) / 10.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (15));
+        }
+    });
+    // An editor control's changes.
+    for (int i = 0; i < 10; ++i)
+    {
+        setFromHost (p, "t2_b1_v1", (float) (i % 10) / 10.0f);
+        pumpMessages (15);
+    }
+    // A state loaded on a host thread.
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    setFromHost (p, "t3_b1_v1", 0.5f);
+    runBesideMessageLoop ([&] { p.setStateInformation (saved.getData(), (int) saved.getSize()); });
+    settleTimers (p);
+
+    p.getValueTreeState().state.removeListener (&writes);
+    EXPECT_TRUE (writes.unlocked.isEmpty()) << "written without the layer's lock: " << writes.unlocked.joinIntoString (", ");
+    EXPECT_FALSE (flushTimer.isTimerRunning()) << "the framework's flush timer runs";
+}
