@@ -46,8 +46,65 @@ juce::AlertWindow* QvCLAF_Main::createAlertWindow (const juce::String& title, co
 void QvCLAF_Main::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                 const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
 {
-    // Background, icon and text as the second look-and-feel; its thin outline is covered below.
-    juce::LookAndFeel_V2::drawAlertBox (g, alert, textArea, textLayout);
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+
+    // The framework keeps a column of 80 pixels left of the text for the icon. The second
+    // look-and-feel's icon is larger than that and lay under the start of the text; here it stays
+    // in the column, beside the text, centred on the space above the buttons.
+    constexpr int iconColumn = 80, gap = 10;
+    int iconSpaceUsed = 0;
+
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        int contentBottom = textArea.getBottom();
+        for (auto* child : alert.getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible())
+                contentBottom = juce::jmin (contentBottom, child->getY() - gap);
+
+        const int side = juce::jlimit (0, iconColumn - 2 * gap, contentBottom - textArea.getY());
+        const juce::Rectangle<int> square (textArea.getX() + iconColumn - gap - side,
+                                           textArea.getY() + (contentBottom - textArea.getY() - side) / 2, side, side);
+
+        juce::Path icon;
+        juce::uint32 colour;
+        char character;
+
+        // Shapes, colours and characters as the second look-and-feel draws them.
+        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon)
+        {
+            colour = 0x55ff5555;
+            character = '!';
+            icon.addTriangle ((float) square.getX() + (float) square.getWidth() * 0.5f, (float) square.getY(),
+                              (float) square.getRight(), (float) square.getBottom(),
+                              (float) square.getX(), (float) square.getBottom());
+            icon = icon.createPathWithRoundedCorners (5.0f);
+        }
+        else
+        {
+            const bool info = alert.getAlertType() == juce::MessageBoxIconType::InfoIcon;
+            colour = info ? 0x605555ffu : 0x40b69900u;
+            character = info ? 'i' : '?';
+            icon.addEllipse (square.toFloat());
+        }
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (juce::Font ((float) square.getHeight() * 0.9f, juce::Font::bold),
+                              juce::String::charToString ((juce::juce_wchar) (juce::uint8) character),
+                              (float) square.getX(), (float) square.getY(),
+                              (float) square.getWidth(), (float) square.getHeight(),
+                              juce::Justification::centred, false);
+        glyphs.createPath (icon);
+
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (juce::Colour (colour));
+        g.fillPath (icon);
+
+        iconSpaceUsed = iconColumn;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (textArea.getX() + iconSpaceUsed, textArea.getY(),
+                                              textArea.getWidth() - iconSpaceUsed, textArea.getHeight()).toFloat());
 
     const auto w = (float) alert.getWidth();
     const auto h = (float) alert.getHeight();

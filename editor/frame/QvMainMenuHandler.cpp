@@ -482,6 +482,15 @@ void QvMainMenuHandler::savePresetAs (int id)
         return;
     }
 
+    chooseFileToSave (start);
+}
+
+void QvMainMenuHandler::chooseFileToSave (const juce::File& start)
+{
+    auto* owner = getMenuOwner();
+    if (owner == nullptr)
+        return;
+
     auto chosenCallback = [this, owner = juce::Component::SafePointer<juce::Component> (owner)] (const juce::File& chosen)
     {
         if (owner == nullptr || closing || chosen == juce::File())
@@ -495,13 +504,19 @@ void QvMainMenuHandler::savePresetAs (int id)
         }
 
         // The file written is the archive, whatever the chooser showed: ask before replacing it.
+        // Cancel is a "not this name": the chooser comes back with the name that was given.
         if (target.archive.exists())
         {
             menuDesktop->askOkCancel (*owner, kOverwriteQuestion,
-                                      [done = guarded ([this, target] (int) { writePreset (target, true); })] (bool ok)
+                                      [done = guarded ([this, target, chosen] (int ok)
+                                                       {
+                                                           if (ok != 0)
+                                                               writePreset (target, true);
+                                                           else
+                                                               chooseFileToSave (chosen);
+                                                       })] (bool ok)
                                       {
-                                          if (ok)
-                                              done (1);
+                                          done (ok ? 1 : 0);
                                       });
             return;
         }
@@ -510,7 +525,8 @@ void QvMainMenuHandler::savePresetAs (int id)
     };
 
     // The archives of the folder show beside any entry file: a user sees the names taken and can
-    // pick one to save over (after the question above).
+    // pick one to save over (after the question above). A start that is a file opens its folder
+    // with its name in the name box.
     menuDesktop->chooseFileToSave (*owner, "save preset as...", start, "*.qvpreset;*.zip", std::move (chosenCallback));
 }
 

@@ -101,6 +101,8 @@ protected:
 private:
     std::function<void (int)> guarded (std::function<void (int)> done);
     void showMenu (const juce::PopupMenu& menu, juce::PopupMenu::Options options, std::function<void (int)> done);
+    // The Save-as chooser, and the question when the name is taken.
+    void chooseFileToSave (const juce::File& start);
     void writePreset (const QvPresetFiles::SaveTarget& target, bool afterSaveAs);
     void openNoteSettingWindow();
     void resetWindowSize();

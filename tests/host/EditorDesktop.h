@@ -13,6 +13,8 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,12 +78,95 @@ namespace hosttest
         return qvhost::EditorWindow::displayAvailable() && qvhost::EditorWindow::prepareDisplay();
     }
 
+    // X connections of the test itself (its pointer, the windows it makes as a host). An error on
+    // one of them is the test's own request meeting a window that went meanwhile (a menu closing
+    // between a listing of the windows and a look at one), not the plug-in's: the process's
+    // handler, which the tests read for the plug-in's errors, never sees it.
+    class OwnConnections
+    {
+    public:
+        // A connection of the test's own, or null without a display.
+        static Display* open()
+        {
+            if (! install())
+                return nullptr;
+            auto* d = XOpenDisplay (nullptr);
+            if (d != nullptr)
+                for (auto& slot : slots())
+                {
+                    Display* expected = nullptr;
+                    if (slot.compare_exchange_strong (expected, d))
+                        break;
+                }
+            return d;
+        }
+
+        static void close (Display* d)
+        {
+            if (d == nullptr)
+                return;
+            // Errors of requests still under way arrive while it is still known as the test's.
+            XSync (d, False);
+            for (auto& slot : slots())
+            {
+                Display* expected = d;
+                slot.compare_exchange_strong (expected, nullptr);
+            }
+            XCloseDisplay (d);
+        }
+
+        // Errors on the test's own connections so far.
+        static int errors() { return ownErrors().load(); }
+
+    private:
+        static std::array<std::atomic<Display*>, 16>& slots()
+        {
+            static std::array<std::atomic<Display*>, 16> s {};
+            return s;
+        }
+        static std::atomic<int>& ownErrors()
+        {
+            static std::atomic<int> n { 0 };
+            return n;
+        }
+        static XErrorHandler& hostHandler()
+        {
+            static XErrorHandler h = nullptr;
+            return h;
+        }
+
+        static int onError (Display* d, XErrorEvent* e)
+        {
+            for (auto& slot : slots())
+                if (slot.load() == d)
+                {
+                    ++ownErrors();
+                    return 0;
+                }
+            return hostHandler() != nullptr ? hostHandler() (d, e) : 0;
+        }
+
+        // In front of the host's handler, once: the host's set-up first (it calls XInitThreads,
+        // which must come before any connection).
+        static bool install()
+        {
+            static const bool installed = []
+            {
+                if (! requireDisplay())
+                    return false;
+                hostHandler() = XSetErrorHandler (&onError);
+                return true;
+            }();
+            return installed;
+        }
+    };
+
     // Pointer and keyboard actions on the screen, as a user's.
     class Pointer
     {
     public:
-        Pointer() : display (XOpenDisplay (nullptr)) {}
-        ~Pointer() { if (display != nullptr) XCloseDisplay (display); }
+        Pointer() : display (OwnConnections::open()) {}
+        ~Pointer() { OwnConnections::close (display); }
 
         bool ok() const { return display != nullptr; }
 

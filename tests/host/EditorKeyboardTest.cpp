@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -34,6 +35,7 @@ namespace
     constexpr Point kMenuButton { 338, 11 };
     constexpr Point kFileField { 450, 258 };   // the Save-as chooser's file name
     constexpr Point kSaveButton { 688, 297 };
+    constexpr Point kFirstListedFile { 300, 101 };  // the first file in its list
 
     // openbox on the test's display, for as long as the object lives.
     class WindowManager
@@ -100,10 +102,11 @@ namespace
     };
 
     // A window of another application (its own connection), placed away from the host's window.
+    // A process id given is set as the window's _NET_WM_PID, as toolkits do.
     class OtherApplication
     {
     public:
-        OtherApplication() : display (XOpenDisplay (nullptr))
+        explicit OtherApplication (long processId = 0) : display (XOpenDisplay (nullptr))
         {
             if (display == nullptr)
                 return;
@@ -111,6 +114,9 @@ namespace
             window = XCreateSimpleWindow (display, RootWindow (display, screen), 1000, 800, 200, 100, 0,
                                           WhitePixel (display, screen), WhitePixel (display, screen));
             XStoreName (display, window, "another application");
+            if (processId != 0)
+                XChangeProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                                 PropModeReplace, reinterpret_cast<const unsigned char*> (&processId), 1);
             XMapWindow (display, window);
             XSync (display, False);
         }
@@ -171,6 +177,12 @@ struct KeyboardSetting
     bool manager;
     qvhost::EditorWindow::FocusModel model = qvhost::EditorWindow::FocusModel::plain;
 };
+
+static std::string settingName (const ::testing::TestParamInfo<KeyboardSetting>& p)
+{
+    return std::string (p.param.manager ? "Openbox" : "NoManager")
+           + (p.param.model == qvhost::EditorWindow::FocusModel::toolkit ? "Toolkit" : "Plain");
+}
 
 class KeyboardTest : public ::testing::Test
 {
@@ -351,6 +363,70 @@ TEST_P (KeyboardInHost, TheSaveAsFileNameTakesWhatIsTyped)
         }
         setenv ("HOME", savedHome.c_str(), 1);
     }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+// The Save-as chooser holds the keyboard; a click on a control of it (a preset in its list) leaves
+// the keyboard with it, so that Return then answers it (the list's file is chosen), and Return
+// answers the question it asks next: the preset is saved over. No key reaches the host meanwhile.
+TEST_P (KeyboardInHost, AClickOnAControlOfTheChooserLeavesItTheKeyboard)
+{
+    hosttest::StderrCapture capture;
+    SettingsHome settings;
+    const auto home = settings.root() / "home";
+    const auto folder = home / "Documents" / "QV-Plugins" / "QV-WOB_free";
+    fs::create_directories (folder);
+    const auto taken = folder / "Taken.zip";
+    std::ofstream (taken) << "not yet a preset";
+    const auto oldSize = fs::file_size (taken);
+    struct ScopedHome
+    {
+        explicit ScopedHome (const fs::path& p) { setenv ("HOME", p.c_str(), 1); }
+        ~ScopedHome() { setenv ("HOME", saved.c_str(), 1); }
+        const std::string saved = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    } scopedHome (home);
+
+    hosttest::OpenEditor e;
+    ASSERT_NO_FATAL_FAILURE (openEditor (e));
+    auto& editor = *e.editor;
+
+    const auto withEditor = pointer.mappedWindows();
+    const auto drawn = pointer.screenSum (origin.first, origin.second, editor.width(), editor.height());
+    const auto menu = hosttest::openMainMenu (editor, pointer, withEditor, origin.first + kMenuButton.x,
+                                              origin.second + kMenuButton.y);
+    ASSERT_GT (menu.h, 0);
+    ASSERT_TRUE (hosttest::chooseMenuItemAt (editor, pointer, menu, menu.y + 35)) << "the menu stayed open";
+    ASSERT_TRUE (hosttest::pumpUntil (editor, [&] { return pointer.screenSum (origin.first, origin.second, editor.width(), editor.height()) != drawn; }))
+        << "no chooser was drawn";
+    editor.pump (300);
+    ASSERT_TRUE (hosttest::pumpUntil (editor, [&] { return pointer.focusIsInside (host); })) << "the chooser did not take the keyboard";
+
+    const int keysBefore = editor.hostKeyPresses();
+    click (e, kFirstListedFile);
+    const auto withChooser = pointer.screenSum (origin.first, origin.second, editor.width(), editor.height());
+    pointer.key (XK_Return);
+
+    // The question takes the chooser's place and the keyboard; Return answers it. On a loaded
+    // machine a Return can come before the question is there: it is given again, as a hand would,
+    // while the keyboard is the plug-in's.
+    auto savedOver = [&] { return fs::file_size (taken) != oldSize; };
+    bool saved = false;
+    for (int attempt = 0; attempt < 3 && ! saved; ++attempt)
+    {
+        hosttest::pumpUntil (editor, [&]
+        {
+            return pointer.focusIsInside (host)
+                   && pointer.screenSum (origin.first, origin.second, editor.width(), editor.height()) != withChooser;
+        });
+        editor.pump (200);
+        if (pointer.focusIsInside (host))
+            pointer.key (XK_Return);
+        saved = hosttest::pumpUntil (editor, savedOver);
+    }
+    EXPECT_TRUE (saved) << "the preset was not saved over";
+    EXPECT_EQ (editor.hostKeyPresses(), keysBefore) << "a key meant for the chooser reached the host";
+    EXPECT_TRUE (hosttest::pumpUntil (editor, [&] { return ! pointer.focusIsInside (host); })) << "the keyboard stayed with the plug-in";
+    editor.close();
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
@@ -565,8 +641,54 @@ INSTANTIATE_TEST_SUITE_P (HostWindows, KeyboardBackToTheHost,
                                              KeyboardSetting { false, qvhost::EditorWindow::FocusModel::toolkit },
                                              KeyboardSetting { true, qvhost::EditorWindow::FocusModel::plain },
                                              KeyboardSetting { true, qvhost::EditorWindow::FocusModel::toolkit }),
-                          [] (const ::testing::TestParamInfo<KeyboardSetting>& p)
-                          {
-                              return std::string (p.param.manager ? "Openbox" : "NoManager")
-                                     + (p.param.model == qvhost::EditorWindow::FocusModel::toolkit ? "Toolkit" : "Plain");
-                          });
+                          settingName);
+
+// With a window manager and a host that takes the keyboard through it, the manager can hand the
+// host's window the keyboard in the middle of an edit on a loaded machine (the edits above meet
+// that too); what is tested here does not depend on it, so that setting is left out.
+class KeyboardToAnotherWindow : public KeyboardBackToTheHost
+{
+};
+
+// The keyboard was on another top-level window when the user went to the editor and edited a name.
+// A window of the host's own process (its _NET_WM_PID says so: the host's mixer, say) gets it back
+// when the edit ends; a window of another process does not, whatever it says of itself, and the
+// keyboard goes to the host's window holding the editor.
+TEST_P (KeyboardToAnotherWindow, AnEditEndsWithTheKeyboardOnTheHostsOtherWindowOnly)
+{
+    hosttest::StderrCapture capture;
+
+    struct Case { long processId; bool ours; const char* what; };
+    const Case cases[] = {
+        { (long) getpid(), true, "a window of the host's process" },
+        { (long) getppid(), false, "a window of the process that started the host" },
+    };
+
+    int attempt = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SettingsHome settings;
+        hosttest::OpenEditor e;
+        ASSERT_NO_FATAL_FAILURE (openEditor (e));
+        OtherApplication other (c.processId);
+        ASSERT_TRUE (other.activate (pointer, setting.manager)) << "the other window did not get the keyboard";
+        e.editor->pump (100);
+
+        click (e, kNameLabel);
+        ASSERT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return pointer.focusIsInside (host); })) << "the name field did not take the keyboard";
+        const auto name = "pid" + std::to_string (++attempt);
+        type (e, name);
+        pointer.key (XK_Return);
+        EXPECT_TRUE (hosttest::pumpUntil (*e.editor, [&] { return nameArrived (e, name); })) << "the typed name did not arrive";
+        expectKeyboardOn (e, c.ours ? other.id() : top, c.what, c.ours ? 0 : other.id());
+        e.editor->close();
+    }
+    EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
+}
+
+INSTANTIATE_TEST_SUITE_P (HostWindows, KeyboardToAnotherWindow,
+                          ::testing::Values (KeyboardSetting { false, qvhost::EditorWindow::FocusModel::plain },
+                                             KeyboardSetting { false, qvhost::EditorWindow::FocusModel::toolkit },
+                                             KeyboardSetting { true, qvhost::EditorWindow::FocusModel::plain }),
+                          settingName);

@@ -147,6 +147,41 @@ namespace
     };
 }
 
+// The count that the tests read for X errors of the plug-in leaves out the test's own requests: a
+// look at a window that has just gone, on the test's own connection, is not counted; the same look
+// on any other connection is.
+TEST (XErrorCount, LeavesOutTheTestsOwnConnections)
+{
+    if (! hosttest::requireDisplay())
+        GTEST_SKIP() << "no DISPLAY";
+    auto* own = hosttest::OwnConnections::open();
+    auto* other = XOpenDisplay (nullptr);
+    ASSERT_NE (own, nullptr);
+    ASSERT_NE (other, nullptr);
+
+    const Window gone = XCreateSimpleWindow (other, DefaultRootWindow (other), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow (other, gone);
+    XSync (other, False);
+    auto look = [gone] (Display* d)
+    {
+        XWindowAttributes a {};
+        const Status status = XGetWindowAttributes (d, gone, &a);
+        XSync (d, False);
+        return status;
+    };
+
+    const int before = qvhost::EditorWindow::errorCount();
+    const int ownBefore = hosttest::OwnConnections::errors();
+    EXPECT_EQ (look (own), 0);
+    EXPECT_EQ (qvhost::EditorWindow::errorCount(), before) << "an error on the test's own connection was counted";
+    EXPECT_EQ (hosttest::OwnConnections::errors(), ownBefore + 1);
+    EXPECT_EQ (look (other), 0);
+    EXPECT_EQ (qvhost::EditorWindow::errorCount(), before + 1) << "an error on another connection was not counted";
+
+    XCloseDisplay (other);
+    hosttest::OwnConnections::close (own);
+}
+
 class EditorOnItsOwnThread : public ::testing::Test
 {
 protected:
@@ -338,7 +373,7 @@ TEST_F (EditorOnItsOwnThread, ClosedMidEditLeavesNothingInTheHostsWindow)
     struct Case { What what; const char* name; };
     const Case cases[] = { { What::nameEdit, "an instrument name being edited" }, { What::chooser, "the Save-as chooser" } };
 
-    auto* d = XOpenDisplay (nullptr);
+    auto* d = hosttest::OwnConnections::open();
     ASSERT_NE (d, nullptr);
     hosttest::StderrCapture capture;
     for (const auto& c : cases)
@@ -382,7 +417,7 @@ TEST_F (EditorOnItsOwnThread, ClosedMidEditLeavesNothingInTheHostsWindow)
         unloadWithinASecond();
         editor.reset();
     }
-    XCloseDisplay (d);
+    hosttest::OwnConnections::close (d);
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
@@ -398,7 +433,7 @@ TEST_F (EditorOnItsOwnThread, MenusCloseOnEscapeAClickInTheHostAndHiding)
         { How::hiding, "the host hiding the editor's window" },
     };
 
-    auto* d = XOpenDisplay (nullptr);
+    auto* d = hosttest::OwnConnections::open();
     ASSERT_NE (d, nullptr);
     // The host's main window, beside the editor.
     const Window hostWindow = XCreateSimpleWindow (d, DefaultRootWindow (d), 950, 0, 300, 300, 0, 0, 0);
@@ -455,7 +490,7 @@ TEST_F (EditorOnItsOwnThread, MenusCloseOnEscapeAClickInTheHostAndHiding)
         editor.reset();
     }
     XDestroyWindow (d, hostWindow);
-    XCloseDisplay (d);
+    hosttest::OwnConnections::close (d);
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }
 
@@ -470,7 +505,7 @@ TEST_F (EditorOnItsOwnThread, NoXErrorOnABareServer)
         ScopedDisplay display (server.name);
         // The host's own connection stays open throughout, as a host's does (a server without
         // clients resets and forgets its atoms).
-        auto* d = XOpenDisplay (nullptr);
+        auto* d = hosttest::OwnConnections::open();
         ASSERT_NE (d, nullptr);
         SettingsHome settings;
         for (int round = 0; round < 2; ++round)
@@ -489,7 +524,7 @@ TEST_F (EditorOnItsOwnThread, NoXErrorOnABareServer)
             unloadWithinASecond();
             editor.reset();
         }
-        XCloseDisplay (d);
+        hosttest::OwnConnections::close (d);
     }
     EXPECT_FALSE (hosttest::mentionsJuceFault (capture.stop())) << "the plug-in reported a fault";
 }

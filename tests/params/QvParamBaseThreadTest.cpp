@@ -1,5 +1,9 @@
 #include "ParamTestSupport.h"
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 #include "tests/common/ProcessorTimers.h"
 
@@ -136,4 +140,142 @@ TEST (QvParamBaseThreads, ChangesOnTheAudioThreadAreAppliedByTheMessageThread)
     expectSoloed (p, 2);
     EXPECT_FLOAT_EQ (p.getRandomRange(), 0.25f);
     EXPECT_EQ (p.getPresetName(), juce::String ("Preset*"));
+}
+
+namespace
+{
+    // Ends the run with a failure when the scope is still not left after a while: a deadlock of the
+    // message thread itself cannot be failed from that thread.
+    class HangGuard
+    {
+    public:
+        explicit HangGuard (std::string what) : guard ([this, what = std::move (what)]
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            if (! wake.wait_for (lock, std::chrono::seconds (30), [this] { return left; }))
+            {
+                ADD_FAILURE() << what << " did not return: deadlock";
+                std::fprintf (stderr, "%s hangs: the test run ends here\n", what.c_str());
+                std::fflush (stderr);
+                std::_Exit (1);
+            }
+        })
+        {
+        }
+
+        ~HangGuard()
+        {
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                left = true;
+            }
+            wake.notify_all();
+            guard.join();
+        }
+
+    private:
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool left = false;
+        std::thread guard;
+    };
+}
+
+// An editor control changes a parameter on the message thread while a host thread holds the layer
+// (loading a state) and then writes the same parameter: the framework calls the layer holding
+// that parameter's listener lock, so the message thread must not wait there for the layer's lock.
+// Both calls return, and the host's later value stands.
+TEST (QvParamBaseThreads, AControlChangeMeetsAHostThreadHoldingTheLayer)
+{
+    for (const auto* id : { "t1_b1_v1", "trk3_sl" })
+    {
+        SCOPED_TRACE (id);
+        QvwobfreeAudioProcessor p;
+        pumpMessages (kPastSoloGuardMs);
+
+        std::atomic<bool> held { false }, controlCalling { false }, controlReturned { false }, hostDone { false };
+        HangGuard guard ("a control's change beside a host thread holding the layer");
+
+        std::thread host ([&]
+        {
+            const QvLayerLock::ScopedLockType lock (p.getLayerLock());
+            held = true;
+            // Until the control's change has returned, or has surely reached the layer and waits.
+            while (! controlCalling)
+                std::this_thread::yield();
+            for (int i = 0; i < 100 && ! controlReturned; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            setFromHost (p, id, 1.0f);
+            hostDone = true;
+        });
+
+        while (! held)
+            std::this_thread::yield();
+        controlCalling = true;
+        setFromHost (p, id, 0.0f);
+        controlReturned = true;
+
+        // Whoever holds the layer never waits for the message thread.
+        host.join();
+        EXPECT_TRUE (hostDone.load());
+
+        settleTimers (p);
+        EXPECT_EQ (p.getValueTreeState().getParameter (id)->getValue(), 1.0f);
+    }
+}
+
+// The value tree and the undo history are written only under the layer's lock, also while a host
+// thread and the editor change parameters and a host thread loads a state: the framework's own
+// flush timer, which would write them on the message thread at any moment, does not run.
+TEST (QvParamBaseThreads, TheValueTreeIsWrittenOnlyUnderTheLayersLock)
+{
+    QvwobfreeAudioProcessor p;
+    pumpMessages (kPastSoloGuardMs);
+
+    // The framework starts that timer only as it builds the state; nothing starts it later.
+    auto& flushTimer = (juce::Timer&) p.getValueTreeState();
+    EXPECT_FALSE (flushTimer.isTimerRunning()) << "the framework's flush timer runs";
+
+    struct Writes : juce::ValueTree::Listener
+    {
+        explicit Writes (QvParamBase& layer) : p (layer) {}
+        void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override
+        {
+            if (! p.getLayerLock().isHeldByCurrentThread())
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                unlocked.add (tree.getProperty ("id").toString());
+            }
+        }
+        QvParamBase& p;
+        std::mutex mutex;
+        juce::StringArray unlocked;
+    } writes (p);
+    p.getValueTreeState().state.addListener (&writes);
+
+    // The host's changes, spaced so that timers of every kind fire in between.
+    runBesideMessageLoop ([&]
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            setFromHost (p, "t1_b1_v1", (float) (i % 10) / 10.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (15));
+        }
+    });
+    // An editor control's changes.
+    for (int i = 0; i < 10; ++i)
+    {
+        setFromHost (p, "t2_b1_v1", (float) (i % 10) / 10.0f);
+        pumpMessages (15);
+    }
+    // A state loaded on a host thread.
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    setFromHost (p, "t3_b1_v1", 0.5f);
+    runBesideMessageLoop ([&] { p.setStateInformation (saved.getData(), (int) saved.getSize()); });
+    settleTimers (p);
+
+    p.getValueTreeState().state.removeListener (&writes);
+    EXPECT_TRUE (writes.unlocked.isEmpty()) << "written without the layer's lock: " << writes.unlocked.joinIntoString (", ");
+    EXPECT_FALSE (flushTimer.isTimerRunning()) << "the framework's flush timer runs";
 }

@@ -104,6 +104,57 @@ TEST_F (QvAlertWindow, WhiteBorderGrowsWithTheWidthAndAHighlightWedge)
     }
 }
 
+// The icon lies beside the text, in the column the window keeps for it, and wholly inside the
+// window: no pixel of it under the text, none cut off by the window's edges.
+TEST_F (QvAlertWindow, IconLiesBesideTheTextInsideTheWindow)
+{
+    struct Case { juce::MessageBoxIconType icon; const char* title; const char* name; };
+    const Case cases[] = {
+        { juce::MessageBoxIconType::QuestionIcon, "", "question" },
+        { juce::MessageBoxIconType::WarningIcon, "", "warning" },
+        { juce::MessageBoxIconType::InfoIcon, "", "info" },
+        { juce::MessageBoxIconType::QuestionIcon, "Preset", "question with a title" },
+    };
+
+    // The window lays its text out in the text colour it finds when it is made.
+    defaultKit.setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
+    defaultKit.setColour (juce::AlertWindow::textColourId, juce::Colour (0xff00ff00));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::unique_ptr<juce::AlertWindow> w (defaultKit.createAlertWindow (c.title, "Overwrite existing file?", "OK",
+                                                                            "Cancel", {}, c.icon, 2, nullptr));
+        const auto shot = w->createComponentSnapshot (w->getLocalBounds(), true, 1.0f);
+
+        int buttonsTop = w->getHeight();
+        for (auto* child : w->getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr)
+                buttonsTop = juce::jmin (buttonsTop, child->getY());
+
+        // Over black the text is green, the icon red or blue but never green, the wedge grey.
+        juce::Rectangle<int> iconBox, textBox;
+        for (int y = 0; y < buttonsTop; ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+            {
+                const auto p = shot.getPixelAt (x, y);
+                const int r = p.getRed(), g = p.getGreen(), b = p.getBlue();
+                if (g > juce::jmax (r, b) + 24)
+                    textBox = textBox.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : textBox.getUnion ({ x, y, 1, 1 });
+                else if (std::abs (r - b) > 16)
+                    iconBox = iconBox.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : iconBox.getUnion ({ x, y, 1, 1 });
+            }
+
+        ASSERT_FALSE (textBox.isEmpty());
+        ASSERT_FALSE (iconBox.isEmpty()) << "no icon was drawn";
+        EXPECT_LT (iconBox.getRight(), textBox.getX()) << "the icon reaches under the text: icon " << iconBox.toString()
+                                                       << ", text " << textBox.toString();
+        EXPECT_GE (iconBox.getX(), 3) << "the icon is cut by the window's left edge";
+        EXPECT_GE (iconBox.getY(), 3) << "the icon is cut by the window's top edge";
+        EXPECT_LT (iconBox.getBottom(), buttonsTop);
+    }
+}
+
 TEST_F (QvAlertWindow, GalleryOfAlerts)
 {
     defaultKit.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff2b2b2b));

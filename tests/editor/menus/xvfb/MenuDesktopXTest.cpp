@@ -484,6 +484,127 @@ TEST_F (RealDesktop, ChoosingAnArchiveAsksAndTheQuestionTakesItsKeys)
     EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
+// Cancel or Escape to the question about a taken name goes back to the chooser, in its folder
+// with the name that was typed in the box and the keyboard on it; nothing is written, and the
+// chooser then saves under another name or closes as ever.
+TEST_F (RealDesktop, DecliningToOverwriteGoesBackToTheChooserWithTheTypedName)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    processor->lastSaveFolder = {};
+    auto state = processor->createStateXml();
+    ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
+    const auto old = qvmenus::bytesOf (root["Taken.zip"]);
+
+    auto typeInto = [&] (const juce::String& text)
+    {
+        for (auto c : text)
+            pressKey (*editor, juce::KeyPress (c, {}, c));
+    };
+
+    struct Case { bool escape; const char* then; const char* name; };
+    const Case cases[] = {
+        { false, "Other", "Cancel, then another name" },
+        { true, nullptr, "Escape, then Escape in the chooser" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor->handleMenuItem (H::kMenuSaveAs);
+        auto* chooser = editor->getMenuDesktop().getOpenChooser();
+        ASSERT_NE (chooser, nullptr);
+        auto* name = chooser->getFileNameBox();
+        ASSERT_NE (name, nullptr);
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return name->hasKeyboardFocus (false); }, 3000));
+        name->setText ({}, false);
+        typeInto ("Taken");
+        pressKey (*editor, juce::KeyPress (juce::KeyPress::returnKey));
+
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() != nullptr; }, 3000))
+            << "no question before saving over an archive";
+        auto* alert = editor->getMenuDesktop().getOpenAlert();
+        if (c.escape)
+        {
+            ASSERT_TRUE (qvtest::pumpUntil ([&] { return alert->getWindow().hasKeyboardFocus (true); }, 3000));
+            pressKey (*editor, juce::KeyPress (juce::KeyPress::escapeKey));
+        }
+        else
+        {
+            auto* cancel = qvtest::findDescendant<juce::Button> (alert->getWindow(), [] (juce::Button& b)
+                                                                 { return b.getButtonText() == "Cancel"; });
+            ASSERT_NE (cancel, nullptr);
+            cancel->triggerClick();
+        }
+
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() == nullptr
+                                                     && editor->getMenuDesktop().getOpenChooser() != nullptr; }, 3000))
+            << "the chooser did not come back";
+        chooser = editor->getMenuDesktop().getOpenChooser();
+        name = chooser->getFileNameBox();
+        ASSERT_NE (name, nullptr);
+        EXPECT_EQ (name->getText(), "Taken");
+        EXPECT_EQ (chooser->getBrowser().getRoot(), root.folder);
+        EXPECT_TRUE (qvtest::pumpUntil ([&] { return name->hasKeyboardFocus (false); }, 3000))
+            << "the name box does not hold the keyboard";
+        EXPECT_EQ (qvmenus::bytesOf (root["Taken.zip"]), old);
+
+        if (c.then != nullptr)
+        {
+            name->setText ({}, false);
+            typeInto (c.then);
+            pressKey (*editor, juce::KeyPress (juce::KeyPress::returnKey));
+            EXPECT_TRUE (qvtest::pumpUntil ([&] { return root[juce::String (c.then) + ".zip"].existsAsFile(); }, 3000))
+                << "the chooser that came back did not save";
+        }
+        else
+        {
+            pressKey (*editor, juce::KeyPress (juce::KeyPress::escapeKey));
+        }
+        ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenChooser() == nullptr; }, 3000))
+            << "the chooser stayed open";
+        qvtest::pumpMessages (50);
+        EXPECT_EQ (qvmenus::bytesOf (root["Taken.zip"]), old);
+    }
+    EXPECT_EQ (root.folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+// The host closes the editor after a choice in its question or its chooser and before the message
+// loop has passed the answer on: the answer finds its dialog gone and does nothing.
+TEST_F (RealDesktop, TheEditorClosingBetweenAChoiceAndItsAnswer)
+{
+    qvmenus::TempFolder root;
+    processor->presetFolderValue = root.folder.getFullPathName();
+    processor->lastSaveFolder = {};
+    auto state = processor->createStateXml();
+    ASSERT_TRUE (QvPresetFiles::writeArchive (*state, QvPresetFiles::targetFor (root["Taken.zip"])).wasOk());
+    const auto old = qvmenus::bytesOf (root["Taken.zip"]);
+    const auto currentFile = processor->currentPresetFile;
+
+    struct Case { const char* name; bool question; };
+    for (const auto& c : { Case { "Save in the chooser", false }, Case { "OK to the overwrite question", true } })
+    {
+        SCOPED_TRACE (c.name);
+        if (editor == nullptr)
+            SetUp();
+        editor->handleMenuItem (H::kMenuSaveAs);
+        auto* chooser = editor->getMenuDesktop().getOpenChooser();
+        ASSERT_NE (chooser, nullptr);
+        chooser->getFileNameBox()->setText (c.question ? "Taken" : "Fresh");
+        chooser->choose (true);
+        if (c.question)
+        {
+            ASSERT_TRUE (qvtest::pumpUntil ([&] { return editor->getMenuDesktop().getOpenAlert() != nullptr; }, 3000));
+            editor->getMenuDesktop().getOpenAlert()->choose (1);
+        }
+
+        editor.reset();
+        qvtest::pumpMessages (100);
+        EXPECT_EQ (qvmenus::bytesOf (root["Taken.zip"]), old);
+        EXPECT_FALSE (root["Fresh.zip"].exists());
+        EXPECT_EQ (processor->currentPresetFile, currentFile);
+    }
+}
+
 // The chooser and the box at the editor's base size and at its smallest, for a look.
 TEST_F (RealDesktop, ChooserAndQuestionRenderedAtBothSizes)
 {
