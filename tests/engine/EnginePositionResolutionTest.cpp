@@ -208,6 +208,19 @@ namespace
         return o;
     }
 
+    // Track 1's four blocks of four steps, all on: one step a sixteenth at a beat a chain step.
+    Overrides sixteenthsAllOn()
+    {
+        Overrides o;
+        for (int b = 1; b <= 4; ++b)
+        {
+            for (int s = 1; s <= 4; ++s)
+                o.emplace_back ("t1_b" + std::to_string (b) + "_stp" + std::to_string (s), 1.0f);
+            o.emplace_back ("t1_b" + std::to_string (b) + "_siz", 3.0f);
+        }
+        return o;
+    }
+
     struct Run
     {
         std::vector<Event> noteOns;
@@ -315,13 +328,8 @@ TEST (EngineHostCases, LoopsPlayTheirStartOnceAPass)
         const double passSamples = c.restart ? (double) c.block : (c.end - c.start) * 24000.0;
         const auto length = (juce::int64) ((c.passes + (before ? 1 : 0)) * passSamples) - 50;
 
-        // One step a sixteenth, all on: a pass plays the sixteenths it holds, the first at its start.
-        Overrides all;
-        for (int b = 1; b <= 4; ++b)
-            for (int s = 1; s <= 4; ++s)
-                all.emplace_back ("t1_b" + std::to_string (b) + "_stp" + std::to_string (s), 1.0f);
-        for (int b = 1; b <= 4; ++b)
-            all.emplace_back ("t1_b" + std::to_string (b) + "_siz", 3.0f);
+        // A pass plays the sixteenths it holds, the first at its start.
+        auto all = sixteenthsAllOn();
         all.emplace_back ("bc1_spd", before ? 3.0f : 1.0f);
         const double stepsPerBeat = before ? 1.0 : 4.0;
 
@@ -468,12 +476,7 @@ TEST (EngineHostCases, BeatsBeforeTheLoopEndAndJitterNearItPlayAsWithExactPositi
         h.loopEnd = c.end;
         h.looping = true;
         h.cutAtLoopEnd = true;
-        Overrides all;
-        for (int b = 1; b <= 4; ++b)
-            for (int s = 1; s <= 4; ++s)
-                all.emplace_back ("t1_b" + std::to_string (b) + "_stp" + std::to_string (s), 1.0f);
-        for (int b = 1; b <= 4; ++b)
-            all.emplace_back ("t1_b" + std::to_string (b) + "_siz", 3.0f);
+        const auto all = sixteenthsAllOn();
 
         const auto length = (juce::int64) (5.5 * (c.end - c.start) * 60.0 * c.rate / c.tempo);
         EngineRig exactRig (h, all);
