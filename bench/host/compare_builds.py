@@ -11,6 +11,7 @@ one sample. Run through compare_builds.sh.
 """
 
 import argparse
+import math
 import os
 import random
 import subprocess
@@ -265,7 +266,10 @@ def self_check(case, events):
         period = wraps[1] - wraps[0]
         passes = []
         for k in range(len(wraps) - 1):
-            lo, hi = wraps[k], wraps[k + 1]
+            # The host's wrap lands on the first sample at or after the loop end, and the sample
+            # holding the exact loop end may already play the loop start's step: a pass starts on
+            # the sample the exact loop end falls in.
+            lo, hi = math.floor(wraps[k]), math.floor(wraps[k + 1])
             passes.append([(round(e[0] - lo),) + e[1:] for e in events if lo - 0.5 <= e[0] < hi - 0.5])
         ref = passes[0]
         for k, p in enumerate(passes[1:], 1):
