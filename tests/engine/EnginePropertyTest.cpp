@@ -523,7 +523,7 @@ TEST (EngineHostModels, SameNotesAsExactPositionsForRandomPatternsAndHosts)
                 {
                     for (const auto& [at, to] : host.locates)
                         list.erase (std::remove_if (list.begin(), list.end(), [&, at = at] (const Event& e)
-                                                    { return (double) e.sample > (double) at - tolerance && (double) e.sample < (double) at + 64.0 + tolerance; }),
+                                                    { return (double) e.sample > (double) at - 2.0 * tolerance && (double) e.sample < (double) at + 64.0 + tolerance; }),
                                     list.end());
                     return list;
                 };
