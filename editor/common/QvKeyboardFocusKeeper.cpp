@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/common/QvKeyboardFocusKeeper.h"
+#include "editor/common/QvXcbConnection.h"
 
 #if JUCE_LINUX || JUCE_BSD
  #include <xcb/xcb.h>
@@ -47,40 +48,16 @@ namespace
     }
 }
 
-// A connection of our own to the X server, on the message thread. XCB reports a failed request
-// to its caller and never ends the process, whatever error handler the host installed.
-struct QvKeyboardFocusKeeper::Connection
+// A connection of our own to the X server, on the message thread.
+struct QvKeyboardFocusKeeper::Connection : public QvXcbConnection
 {
     using Windows = std::vector<xcb_window_t>;
 
-    ~Connection()
-    {
-        xcb_disconnect (c);
-    }
-
     static std::unique_ptr<Connection> open()
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            return {};
-
-        int screenIndex = 0;
-        auto* connection = xcb_connect (nullptr, &screenIndex);
-        if (connection == nullptr || xcb_connection_has_error (connection) != 0)
-        {
-            if (connection != nullptr)
-                xcb_disconnect (connection);
-            return {};
-        }
-
         auto x = std::make_unique<Connection>();
-        x->c = connection;
-
-        auto screens = xcb_setup_roots_iterator (xcb_get_setup (connection));
-        for (int i = 0; i < screenIndex && screens.rem > 0; ++i)
-            xcb_screen_next (&screens);
-        if (screens.rem <= 0)
+        if (! x->connect())
             return {};
-        x->root = screens.data->root;
 
         // Only looked up: without a window manager they need not exist.
         x->wmState = x->atom ("WM_STATE", true);
@@ -242,9 +219,8 @@ struct QvKeyboardFocusKeeper::Connection
         xcb_flush (c);
     }
 
-    xcb_connection_t* c = nullptr;
     // The plug-in's window and the host's window holding it.
-    xcb_window_t root = 0, window = 0, holder = 0;
+    xcb_window_t window = 0, holder = 0;
     xcb_window_t returnFocus = XCB_NONE, lastSeen = XCB_NONE;
     xcb_atom_t wmState = 0, wmPid = 0;
     bool embedded = false;

@@ -1,5 +1,7 @@
 #include "QvMenuWatch.h"
 
+#include "editor/common/QvXcbConnection.h"
+
 #if JUCE_LINUX || JUCE_BSD
  #include <X11/extensions/XI2.h>
  #include <sys/uio.h>
@@ -37,35 +39,16 @@ private:
 };
 
 #if JUCE_LINUX || JUCE_BSD
-// A connection of our own: a window that has gone gives its error to us, never to the host's
-// error handler.
-struct QvMenuWatch::Connection
+// A connection of our own, for the watch's queries and the raw presses.
+struct QvMenuWatch::Connection : public QvXcbConnection
 {
     using Windows = std::vector<xcb_window_t>;
 
-    ~Connection() { xcb_disconnect (c); }
-
     static std::unique_ptr<Connection> open()
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            return {};
-        int screenIndex = 0;
-        auto* connection = xcb_connect (nullptr, &screenIndex);
-        if (connection == nullptr || xcb_connection_has_error (connection) != 0)
-        {
-            if (connection != nullptr)
-                xcb_disconnect (connection);
-            return {};
-        }
         auto x = std::make_unique<Connection>();
-        x->c = connection;
-
-        auto screens = xcb_setup_roots_iterator (xcb_get_setup (connection));
-        for (int i = 0; i < screenIndex && screens.rem > 0; ++i)
-            xcb_screen_next (&screens);
-        if (screens.rem <= 0)
+        if (! x->connect())
             return {};
-        x->root = screens.data->root;
         x->rawEvents = x->askForRawEvents();
         return x;
     }
@@ -191,8 +174,6 @@ private:
         return chain;
     }
 
-    xcb_connection_t* c = nullptr;
-    xcb_window_t root = 0;
     uint8_t opcode = 0;
     bool rawEvents = false;
 };
