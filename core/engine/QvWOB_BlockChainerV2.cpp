@@ -169,10 +169,6 @@ void QvWOB_BlockChainerV2::reportCrossings (QvWOB_ChainStepInfo& info, double fr
         if (sample >= limit)
             return;
 
-        // A chain step that would begin at the loop end does not: the loop start's takes its place.
-        if (loop.on && ppq <= loop.end + kCoarseTick && (double) k * quarters >= loop.end - loop.shift - kFloatNoise)
-            return;
-
         // A step the host is already in begins at once, its phase as far on as the host is.
         const float offset = sample < 0.0 ? (float) (-sample * phaseIncrement) : 0.0f;
         lastStep = k;

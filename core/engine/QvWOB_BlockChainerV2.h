@@ -59,7 +59,7 @@ private:
     {
         bool on = false;
         double start = 0.0, end = 0.0;
-        double shift = 0.0;         // the start offset in the loop points: chain steps that far before the end are at it
+        double shift = 0.0;         // the start offset in the loop points: a block rests that far before the end too
         float startOffset = 0.0f;   // the loop start's place in its beat: the blocks start there
     };
 
